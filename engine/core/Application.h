@@ -19,7 +19,10 @@ class Application {
   int ScreenHeight() const { return height_; }
   void SetScreenSize(int w, int h);
   const Rect& SafeArea() const { return safeArea_; }
-  void SetSafeArea(const Rect& r) { safeArea_ = r; safeAreaSet_ = true; }
+  void SetSafeArea(const Rect& r) {
+    safeArea_ = r;
+    safeAreaSet_ = true;
+  }
   float Dpi() const { return dpi_; }
   void SetDpi(float dpi) { dpi_ = dpi; }
   // Seconds before the screen dims; -1 never sleeps, -2 the system setting.
@@ -37,7 +40,9 @@ class Application {
   // Every link opened in this run, in order (tests and the state dump read it).
   const std::vector<std::string>& OpenedLinks() const { return opened_; }
   // Headless runs record links without starting anything.
-  void SetLinkOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+  void SetLinkOpener(std::function<bool(const std::string&)> opener) {
+    opener_ = std::move(opener);
+  }
 
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }

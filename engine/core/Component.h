@@ -9,6 +9,9 @@
 #include "engine/core/Value.h"
 
 namespace pt {
+namespace detail {
+class SceneBuilder;
+}
 
 class GameObject;
 class Transform;
@@ -91,6 +94,7 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class detail::SceneBuilder;
   GameObject* gameObject_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint32_t hooks_ = 0;
@@ -100,7 +104,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyDone_ = false;
-  uint64_t order_ = 0;  // creation order, for stable iteration
+  uint64_t order_ = 0;                   // creation order, for stable iteration
+  int32_t listIndex_[3] = {-1, -1, -1};  // slots in the engine's per-frame dispatch lists
 };
 
 }  // namespace pt

@@ -23,15 +23,15 @@ class Resources;
 // Points in the frame where engine modules do their work (see docs/architecture.md for the
 // whole frame order). Modules add hooks when their service is created.
 enum class Phase {
-  Input,          // 1: input polled, edges fixed
-  PhysicsStep,    // 4: after the per-physics-step hooks: the world step and contact delivery
-  UIEvents,       // 5: before the per-frame hooks
-  Animation,      // 7: animators advance, then root-motion hooks
-  Audio,          // after the late hooks: mixing advances with the game clock
-  UILayout,       // 9
-  Visibility,     // 10
-  Render,         // 11: drawing and the overlay (the window backend presents)
-  FrameEnd,       // after deferred destroys
+  Input,        // 1: input polled, edges fixed
+  PhysicsStep,  // 4: after the per-physics-step hooks: the world step and contact delivery
+  UIEvents,     // 5: before the per-frame hooks
+  Animation,    // 7: animators advance, then root-motion hooks
+  Audio,        // after the late hooks: mixing advances with the game clock
+  UILayout,     // 9
+  Visibility,   // 10
+  Render,       // 11: drawing and the overlay (the window backend presents)
+  FrameEnd,     // after deferred destroys
 };
 
 // Base for engine services (physics world, renderer, audio mixer, input...). One of each type

@@ -61,8 +61,10 @@ class Event {
   static Value ToValue() { return {}; }
   template <class V>
   static Value ToValue(const V& v) {
-    if constexpr (std::is_constructible_v<Value, V>) return Value(v);
-    else return {};
+    if constexpr (std::is_constructible_v<Value, V>)
+      return Value(v);
+    else
+      return {};
   }
   std::vector<EventBinding> bindings_;
   std::vector<std::pair<int, Listener>> listeners_;

@@ -28,6 +28,8 @@ class LoadContext {
   virtual void ResolveObject(const Json& ref, std::function<void(GameObject*)> assign) = 0;
   // The file being read, for error messages.
   virtual const std::string& File() const = 0;
+  // The object whose fields are being read, for error messages.
+  virtual const std::string& ObjectName() const = 0;
 };
 
 // Given to field writers for the state dump: objects are written as their paths.
@@ -58,8 +60,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
 template <>
 struct FieldTraits<bool> {
   static bool Read(const Json& j, bool& out, LoadContext&, std::string& err) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>() != 0;
+    if (j.is_boolean())
+      out = j.get<bool>();
+    else if (j.is_number_integer())
+      out = j.get<int>() != 0;
     else {
       err = "expected true or false";
       return false;
@@ -125,12 +129,16 @@ Json WriteFloats(const V& v) {
 
 template <>
 struct FieldTraits<Vec2> {
-  static bool Read(const Json& j, Vec2& o, LoadContext&, std::string& e) { return detail::ReadFloats<2>(j, o, e); }
+  static bool Read(const Json& j, Vec2& o, LoadContext&, std::string& e) {
+    return detail::ReadFloats<2>(j, o, e);
+  }
   static Json Write(const Vec2& v, DumpContext&) { return detail::WriteFloats<2>(v); }
 };
 template <>
 struct FieldTraits<Vec3> {
-  static bool Read(const Json& j, Vec3& o, LoadContext&, std::string& e) { return detail::ReadFloats<3>(j, o, e); }
+  static bool Read(const Json& j, Vec3& o, LoadContext&, std::string& e) {
+    return detail::ReadFloats<3>(j, o, e);
+  }
   static Json Write(const Vec3& v, DumpContext&) { return detail::WriteFloats<3>(v); }
 };
 // Colours are Vec4 (r, g, b, a in 0..1); "#RRGGBB" or "#RRGGBBAA" texts are read too.
@@ -205,23 +213,25 @@ struct FieldTraits<Handle<T>> {
     out.Reset();
     Handle<T>* slot = &out;
     if constexpr (std::is_same_v<T, GameObject>) {
-      return detail::ReadObjectRef(j, [slot](GameObject* g) { *slot = Handle<T>(g); }, ctx, err);
+      return detail::ReadObjectRef(
+          j, [slot](GameObject* g) { *slot = Handle<T>(g); }, ctx, err);
     } else {
       Json ref = j;
       return detail::ReadObjectRef(
           j,
           [slot, ref](GameObject* g) {
-            Component* c = detail::FindComponentFor(g, ref, [](GameObject* o) -> Component* {
-              return FindFirst(o);
-            });
+            Component* c = detail::FindComponentFor(
+                g, ref, [](GameObject* o) -> Component* { return FindFirst(o); });
             *slot = Handle<T>(dynamic_cast<T*>(c));
           },
           ctx, err);
     }
   }
   static Json Write(const Handle<T>& h, DumpContext& ctx) {
-    if constexpr (std::is_same_v<T, GameObject>) return ctx.ObjectRef(h.Get());
-    else return detail::WriteComponentRef(h.Get(), ctx);
+    if constexpr (std::is_same_v<T, GameObject>)
+      return ctx.ObjectRef(h.Get());
+    else
+      return detail::WriteComponentRef(h.Get(), ctx);
   }
   static Component* FindFirst(GameObject* o);
 };

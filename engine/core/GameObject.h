@@ -7,6 +7,9 @@
 #include "engine/core/Transform.h"
 
 namespace pt {
+namespace detail {
+class SceneBuilder;
+}
 
 class Scene;
 
@@ -71,6 +74,7 @@ class GameObject : public Object {
 
  private:
   friend class Engine;
+  friend class detail::SceneBuilder;
   friend class SceneLoader;
   GameObject(Engine& engine, std::string name);
   Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type);

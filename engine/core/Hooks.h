@@ -27,10 +27,9 @@ class Component;
 
 // Compile-time detection of overridden hooks: `&T::Update` has type `void (Component::*)()`
 // exactly when T inherits it unchanged.
-#define PT_OVERRIDES(T, method) \
-  (!std::is_same_v<decltype(&T::method), decltype(&::pt::Component::method)>)
+#define PT_OVERRIDES(T, method) (!std::is_same_v<decltype(&T::method), decltype(&Base::method)>)
 
-template <class T>
+template <class T, class Base = Component>
 constexpr uint32_t HookMaskOf() {
   uint32_t m = 0;
   if (PT_OVERRIDES(T, Awake)) m |= kHookAwake;
@@ -47,8 +46,7 @@ constexpr uint32_t HookMaskOf() {
   if (PT_OVERRIDES(T, OnCollisionEnter) || PT_OVERRIDES(T, OnCollisionStay) ||
       PT_OVERRIDES(T, OnCollisionExit))
     m |= kHookCollision;
-  if (PT_OVERRIDES(T, OnBecameVisible) || PT_OVERRIDES(T, OnBecameInvisible))
-    m |= kHookVisibility;
+  if (PT_OVERRIDES(T, OnBecameVisible) || PT_OVERRIDES(T, OnBecameInvisible)) m |= kHookVisibility;
   if (PT_OVERRIDES(T, OnApplicationPause) || PT_OVERRIDES(T, OnApplicationFocus) ||
       PT_OVERRIDES(T, OnApplicationQuit))
     m |= kHookApplication;

@@ -1,5 +1,5 @@
 #pragma once
-#define GLM_FORCE_XYZW_ONLY
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -19,7 +19,9 @@ inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+  return Euler(Vec3(x, y, z));
+}
 // Each component in [0, 360).
 Vec3 ToEuler(const Quat& rotation);
 Quat AngleAxis(float degrees, const Vec3& axis);

@@ -7,6 +7,8 @@ uint64_t nextInstanceId = 1;
 
 Object::Object() : life_(std::make_shared<LifeToken>()), instanceId_(nextInstanceId++) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+  life_->alive = false;
+}
 
 }  // namespace pt

@@ -40,8 +40,7 @@ class Handle {
     if (target) life_ = static_cast<const Object*>(target)->Life();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
   T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }

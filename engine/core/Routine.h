@@ -10,9 +10,12 @@ namespace pt {
 // What a suspended routine is waiting for.
 struct RoutineWait {
   enum class Kind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, Routine };
+  RoutineWait(Kind k = Kind::NextFrame, double u = 0, std::function<bool()> p = {},
+              std::shared_ptr<struct RoutineState> c = {})
+      : kind(k), until(u), predicate(std::move(p)), child(std::move(c)) {}
   Kind kind = Kind::NextFrame;
-  double until = 0.0;                   // Seconds / RealSeconds: the due time
-  std::function<bool()> predicate;      // Until
+  double until = 0.0;                          // Seconds / RealSeconds: the due time
+  std::function<bool()> predicate;             // Until
   std::shared_ptr<struct RoutineState> child;  // Routine
 };
 
@@ -74,13 +77,14 @@ class Routine {
 // The engine's record of one running routine.
 struct RoutineState {
   Routine::HandleType handle;
-  uint64_t ownerId = 0;          // instance id of the owning component
+  uint64_t ownerId = 0;  // instance id of the owning component
   class Component* owner = nullptr;
   bool done = false;
-  bool running = false;          // inside resume: destruction waits until it returns
+  bool running = false;  // inside resume: destruction waits until it returns
   bool stopRequested = false;
   std::any lastYield;
   uint64_t sequence = 0;
+  int64_t waitFrame = 0;  // frame in which the current wait began
   ~RoutineState();
 };
 
@@ -123,7 +127,9 @@ double DueTime(double seconds, bool realtime);
 }  // namespace detail
 
 // Resumes in the next frame, after the per-frame hooks.
-inline detail::WaitAwaiter NextFrame() { return {RoutineWait{RoutineWait::Kind::NextFrame}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {RoutineWait{RoutineWait::Kind::NextFrame}};
+}
 // Resumes once this much scaled game time has passed.
 inline detail::WaitAwaiter WaitForSeconds(double seconds) {
   return {RoutineWait{RoutineWait::Kind::Seconds, detail::DueTime(seconds, false)}};

@@ -22,8 +22,8 @@ class SceneLoader {
   // Builds every object of a scene file into `scene` and runs their creation hooks.
   bool BuildScene(const nlohmann::json& data, const std::string& file, Scene& scene);
   // Builds a template under `parent`; the root object, or null.
-  GameObject* BuildTemplate(const nlohmann::json& data, const std::string& file,
-                            Transform* parent, const Vec3* position, const Quat* rotation);
+  GameObject* BuildTemplate(const nlohmann::json& data, const std::string& file, Transform* parent,
+                            const Vec3* position, const Quat* rotation);
   // Builds objects from data without running creation hooks (the caller awakes them).
   GameObject* BuildObjects(const nlohmann::json& objects, const std::string& file,
                            Transform* parent, std::vector<GameObject*>& built);

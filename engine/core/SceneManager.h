@@ -56,8 +56,7 @@ class SceneManager {
   bool HasPending() const;
 
  private:
-  bool Switch(const std::string& name, int buildIndex,
-              std::shared_ptr<const nlohmann::json> data);
+  bool Switch(const std::string& name, int buildIndex, std::shared_ptr<const nlohmann::json> data);
   std::shared_ptr<AsyncOperation> StartAsync(const std::string& name, int index);
 
   Engine& engine_;

@@ -30,9 +30,9 @@ class Scheduler {
   void Forget(const Component& c);
 
   // Frame phases.
-  void RunDueCalls();             // delayed calls due by scaled game time
-  void ResumeFrameRoutines();     // frame, seconds and condition waits
-  void ResumeFixedRoutines();     // after a physics step's contact phase
+  void RunDueCalls();          // delayed calls due by scaled game time
+  void ResumeFrameRoutines();  // frame, seconds and condition waits
+  void ResumeFixedRoutines();  // after a physics step's contact phase
   void ResumeEndOfFrameRoutines();
   size_t RoutineCount() const { return routines_.size(); }
 

@@ -4,11 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace pt {
 namespace {
 uint64_t nextVersion = 2;
 }
+
+PT_REGISTER_COMPONENT(Transform);
 
 void Transform::MarkDirty() {
   // Children already dirty have dirty descendants too, but their versions must still move.
@@ -80,10 +83,12 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (current && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* child : current->children_) {
-      if (child->IsAlive() && child->GetGameObject().IsAlive() && child->GetGameObject().Name() == part) {
+      if (child->IsAlive() && child->GetGameObject().IsAlive() &&
+          child->GetGameObject().Name() == part) {
         next = child;
         break;
       }
@@ -115,8 +120,12 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
   for (const Transform* t = this; t; t = t->parent_)

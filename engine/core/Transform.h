@@ -5,6 +5,11 @@
 #include "engine/core/Math.h"
 
 namespace pt {
+template <class T>
+class TypeBuilder;
+}
+
+namespace pt {
 
 enum class Space { Self, World };
 
@@ -13,6 +18,7 @@ enum class Space { Self, World };
 class Transform : public Component {
  public:
   Transform() = default;
+  static void Reflect(TypeBuilder<Transform>&) {}
 
   Transform* Parent() const { return parent_; }
   // Keeps the world pose unless worldPositionStays is false.
@@ -80,6 +86,7 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
+  friend class Engine;
   void MarkDirty();
   void UpdateWorld() const;
   Transform* parent_ = nullptr;

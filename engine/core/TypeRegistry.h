@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +28,7 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const Value&)> call;     // plain methods
+  std::function<void(Component&, const Value&)> call;      // plain methods
   std::function<Routine(Component&, const Value&)> start;  // methods returning a Routine
 };
 
@@ -99,7 +100,7 @@ class TypeBuilder {
     MethodInfo m;
     m.name = name;
     if constexpr (sizeof...(A) == 1) {
-      using Arg = std::remove_cvref_t<A...>;
+      using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<A...>>>;
       m.arg = KindOf<Arg>();
       auto call = [method](Component& c, const Value& v) -> R {
         return (static_cast<T&>(c).*method)(Convert<Arg>(v));
@@ -149,23 +150,36 @@ class TypeBuilder {
 
   template <class A>
   static constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
-    else if constexpr (std::is_enum_v<A>) return ArgKind::Int;
-    else return ArgKind::Object;
+    if constexpr (std::is_same_v<A, int>)
+      return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, std::string>)
+      return ArgKind::String;
+    else if constexpr (std::is_enum_v<A>)
+      return ArgKind::Int;
+    else
+      return ArgKind::Object;
   }
 
   template <class A>
   static A Convert(const Value& v) {
-    if constexpr (std::is_same_v<A, int>) return v.AsInt();
-    else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>) return static_cast<A>(v.AsFloat());
-    else if constexpr (std::is_same_v<A, bool>) return v.AsBool();
-    else if constexpr (std::is_same_v<A, std::string>) return v.AsString();
-    else if constexpr (std::is_enum_v<A>) return static_cast<A>(v.AsInt());
-    else if constexpr (std::is_same_v<A, GameObject*>) return v.AsObject();
-    else return A(v.AsObject());
+    if constexpr (std::is_same_v<A, int>)
+      return v.AsInt();
+    else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>)
+      return static_cast<A>(v.AsFloat());
+    else if constexpr (std::is_same_v<A, bool>)
+      return v.AsBool();
+    else if constexpr (std::is_same_v<A, std::string>)
+      return v.AsString();
+    else if constexpr (std::is_enum_v<A>)
+      return static_cast<A>(v.AsInt());
+    else if constexpr (std::is_same_v<A, GameObject*>)
+      return v.AsObject();
+    else
+      return A(v.AsObject());
   }
 
   TypeInfo& info_;
