@@ -297,6 +297,8 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   if (parent) {
     t->parent_ = parent;
     parent->children_.push_back(t);
+  } else if (scene) {
+    scene->roots_.push_back(go);
   }
   go->RefreshActive(false);
   go->Attach(std::move(transform), &TypeRegistry::Get().InfoFor<Transform>());
@@ -306,8 +308,6 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 void Engine::RegisterObject(std::unique_ptr<GameObject> object, Scene* scene) {
   object->scene_ = scene;
   objects_.push_back(std::move(object));
-  GameObject* go = objects_.back().get();
-  (void)go;
 }
 
 Scene* Engine::SceneOf(GameObject& object) const {

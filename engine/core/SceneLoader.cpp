@@ -193,7 +193,6 @@ class SceneBuilder : public LoadContext {
       for (const auto& c : entry["children"]) merged["children"].push_back(c);
     if (entry.contains("overrides") && entry["overrides"].is_array())
       for (const auto& o : entry["overrides"]) ApplyOverride(merged, o, entry.value("name", path));
-    merged.erase("id");
 
     auto instanceScope = std::make_unique<Scope>();
     instanceScope->parent = scope;

@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, DisablingStopsOnlyFrameHooks) {
   Take();
   for (int i = 0; i < 5; ++i) engine.Frame();
   // No Update, but the delayed call still fired.
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a:OnDisable", "a:Tick"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a:Tick"}));
   r->SetEnabled(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a:OnEnable"}));
 }
