@@ -1,0 +1,133 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace pt::app {
+namespace {
+
+bool ParseInt(const std::string& text, int64_t& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (*end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  int a = 0, b = 0;
+  char tail;
+  if (std::sscanf(text.c_str(), "%dx%d%c", &a, &b, &tail) != 2 || a <= 0 || b <= 0 || a > 16384 ||
+      b > 16384)
+    return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+bool ParseRect(const std::string& text, Rect& r) {
+  char tail;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r.x, &r.y, &r.width, &r.height, &tail) != 4)
+    return false;
+  return r.width >= 0 && r.height >= 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: pawtown [options]\n"
+         "  --headless                 no window, no GPU, no sound device; 1/30 s frames\n"
+         "  --screen WxH               screen size (default 1280x720)\n"
+         "  --safe-area X,Y,W,H        safe area of the screen (default the whole screen)\n"
+         "  --now \"YYYY-MM-DD HH:MM:SS\" start of the wall clock\n"
+         "  --frames N                 stop after N frames\n"
+         "  --scene NAME               open NAME first instead of the boot scene\n"
+         "  --data-dir DIR             folder for the saved game and caches\n"
+         "  --seed N                   seed of the random source\n"
+         "  --input FILE               scripted input, one JSON object a line\n"
+         "  --state-out FILE           write the game's state as JSON at exit\n"
+         "  --screenshot FILE          write a PNG of the frame given by --screenshot-frame\n"
+         "  --screenshot-frame N       the frame to capture (default the last)\n"
+         "  --audio-out FILE           write the whole run's sound as a WAV file\n"
+         "  --help                     this text\n";
+}
+
+std::string DefaultDataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/pawtown";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/pawtown";
+  return ".pawtown";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string flag = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = flag + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    int64_t n = 0;
+    if (flag == "--headless") {
+      out.headless = true;
+    } else if (flag == "--help" || flag == "-h") {
+      out.help = true;
+    } else if (flag == "--screen") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, out.screenWidth, out.screenHeight)) {
+        error = "--screen wants WIDTHxHEIGHT, for example 1280x720 (got '" + v + "')";
+        return false;
+      }
+    } else if (flag == "--safe-area") {
+      if (!value(v)) return false;
+      Rect r;
+      if (!ParseRect(v, r)) {
+        error = "--safe-area wants X,Y,W,H (got '" + v + "')";
+        return false;
+      }
+      out.safeArea = r;
+    } else if (flag == "--now") {
+      if (!value(v)) return false;
+      DateTime t;
+      if (!DateTime::Parse(v, t)) {
+        error = "--now wants \"YYYY-MM-DD HH:MM:SS\" (got '" + v + "')";
+        return false;
+      }
+      out.now = t;
+    } else if (flag == "--frames" || flag == "--seed" || flag == "--screenshot-frame") {
+      if (!value(v)) return false;
+      if (!ParseInt(v, n) || n < 0) {
+        error = flag + " wants a whole number of 0 or more (got '" + v + "')";
+        return false;
+      }
+      if (flag == "--frames") out.frames = n;
+      else if (flag == "--seed") out.seed = static_cast<uint64_t>(n);
+      else out.screenshotFrame = n;
+    } else if (flag == "--scene") {
+      if (!value(out.scene)) return false;
+    } else if (flag == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+    } else if (flag == "--input") {
+      if (!value(out.inputFile)) return false;
+    } else if (flag == "--state-out") {
+      if (!value(out.stateOut)) return false;
+    } else if (flag == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+    } else if (flag == "--audio-out") {
+      if (!value(out.audioOut)) return false;
+    } else {
+      error = "unknown option '" + flag + "' (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pt::app

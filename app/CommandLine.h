@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/WallClock.h"
+
+namespace pt::app {
+
+// Everything the command line can say; see docs/command-line.md.
+struct Options {
+  bool headless = false;
+  int screenWidth = 1280, screenHeight = 720;
+  std::optional<Rect> safeArea;
+  std::optional<DateTime> now;
+  int64_t frames = -1;  // -1: until the game quits
+  std::string scene;    // empty: the boot scene
+  std::string dataDir;  // empty: the user's data folder
+  uint64_t seed = 1;
+  std::string inputFile, stateOut, screenshot, audioOut;
+  int64_t screenshotFrame = -1;
+  bool help = false;
+};
+
+// Parses argv; false with a message for the player in `error`.
+bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error);
+std::string UsageText();
+// $XDG_DATA_HOME/pawtown, or ~/.local/share/pawtown.
+std::string DefaultDataFolder();
+
+}  // namespace pt::app

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/PcmData.h"
+
+namespace pt {
+
+// A sound ready to mix: interleaved float samples (mono or stereo) at the mixing rate. Shared
+// between every source that plays it; immutable once made.
+class AudioClip {
+ public:
+  static constexpr int kSampleRate = 48000;
+
+  // A clip made in code. Samples at another rate are resampled to the mixing rate.
+  static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
+                                           int channels = 1, int sampleRate = kSampleRate);
+  static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmData pcm);
+  // A WAV or Ogg Vorbis file; null with `error` filled when it cannot be read.
+  static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name,
+                                             std::string& error);
+
+  // The resource path or file name it was loaded as.
+  const std::string& Name() const { return name_; }
+  int Channels() const { return channels_; }
+  int Frequency() const { return kSampleRate; }
+  size_t Frames() const { return frames_; }
+  // Seconds.
+  float Length() const { return static_cast<float>(static_cast<double>(frames_) / kSampleRate); }
+  const std::vector<float>& Data() const { return samples_; }
+  // Frame `frame`'s sample of `channel` (mono clips answer the same for both).
+  float Sample(size_t frame, int channel) const {
+    return samples_[frame * channels_ + (channels_ == 2 ? channel : 0)];
+  }
+  PcmData ToPcm() const;
+
+ private:
+  AudioClip() = default;
+  std::string name_;
+  int channels_ = 1;
+  size_t frames_ = 0;
+  std::vector<float> samples_;
+};
+
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+}  // namespace pt

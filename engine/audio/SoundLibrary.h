@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/PcmData.h"
+
+namespace pt {
+
+// The game's own sounds, made by code on request: effects ("Audio/Coins") and music loops
+// ("Music/Town"). Names and what each sounds like: docs/audio.md.
+class SoundLibrary {
+ public:
+  struct Entry {
+    std::string name;
+    bool music;  // loops made to repeat seamlessly
+    std::function<PcmData()> render;
+  };
+
+  static const std::vector<Entry>& Entries();
+  static const Entry* Find(const std::string& name);
+  // Bumped whenever a sound changes, so cached renders are made again.
+  static constexpr int kVersion = 1;
+  // Peak levels the library renders to: effects a little under full scale, music lower so
+  // effects stay clear over it.
+  static constexpr float kEffectPeak = 0.8f;
+  static constexpr float kMusicPeak = 0.5f;
+};
+
+namespace sounds {
+PcmData Click();
+PcmData Coins();
+PcmData LevelUp();
+PcmData Bark();
+PcmData Bite();
+PcmData Whoosh();
+PcmData Splash();
+PcmData Footstep();
+PcmData BoatEngine();
+PcmData Crash();
+PcmData Explosion();
+PcmData Door();
+PcmData PigeonsTakeOff();
+PcmData BombTick();
+PcmData Slide();
+PcmData Success();
+PcmData TimeUp();
+PcmData MenuMusic();
+PcmData TownMusic();
+PcmData PuzzleMusic();
+}  // namespace sounds
+
+}  // namespace pt

@@ -1,0 +1,318 @@
+// The game's effect sounds, each short and soft-edged: tuned partials for chimes, filtered
+// noise for air, water and impacts, never a raw square edge.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/Synth.h"
+
+namespace pt::sounds {
+namespace {
+
+using namespace synth;
+
+PcmData FinishMono(Signal s, float peak = SoundLibrary::kEffectPeak) {
+  FadeOut(s, 0.005);
+  Normalize(s, peak);
+  return MonoPcm(s);
+}
+
+void MixInto(Signal& out, const Signal& s, double start, float gain) {
+  size_t at = Frames(start);
+  if (out.size() < at + s.size()) out.resize(at + s.size(), 0.0f);
+  for (size_t i = 0; i < s.size(); ++i) out[at + i] += s[i] * gain;
+}
+
+// Filtered noise burst with an attack and exponential decay.
+Signal NoiseBurst(double seconds, uint32_t seed, Biquad filter, float attack, float decay) {
+  Signal s = WhiteNoise(seconds, seed);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float env = std::min(1.0f, t / std::max(attack, 0.0005f)) * std::exp(-t * decay);
+    s[i] = filter.Process(s[i]) * env;
+  }
+  return s;
+}
+
+// A sine whose pitch glides from `from` to `to` Hz (exponentially), with a decay envelope.
+Signal Glide(double from, double to, double seconds, float decay, float attack = 0.002f) {
+  size_t n = Frames(seconds);
+  Signal s(n);
+  double phase = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / n;
+    double f = from * std::pow(to / from, t);
+    phase += 2 * kPi * f / kRate;
+    float time = static_cast<float>(i) / kRate;
+    float env = std::min(1.0f, time / attack) * std::exp(-time * decay);
+    s[i] = static_cast<float>(std::sin(phase)) * env;
+  }
+  FadeOut(s, 0.005);
+  return s;
+}
+
+}  // namespace
+
+// A soft wooden tick: short high blip with a falling pitch and a breath of noise.
+PcmData Click() {
+  Signal s = Glide(1900, 1300, 0.06, 70.0f, 0.0008f);
+  MixInto(s, NoiseBurst(0.015, 3, Biquad::Bandpass(3500, 1.0), 0.0005f, 300.0f), 0, 0.35f);
+  return FinishMono(std::move(s), 0.6f);
+}
+
+// Two bell notes stepping up a fourth (B5 then E6), with a sparkle on top.
+PcmData Coins() {
+  Signal s;
+  MixInto(s, Bell(MidiToHz(83), 0.08, 0.8f), 0, 1.0f);
+  MixInto(s, Bell(MidiToHz(88), 0.35, 1.0f), 0.075, 1.0f);
+  MixInto(s, Bell(MidiToHz(95), 0.2, 0.25f), 0.075, 1.0f);
+  s.resize(Frames(0.9));
+  FadeOut(s, 0.25);
+  return FinishMono(std::move(s));
+}
+
+// A little fanfare: C-E-G rising, then a held C major chord on horns with a bell on top.
+PcmData LevelUp() {
+  Stereo out(1.9);
+  const int run[] = {60, 64, 67};
+  double step = 0.11;
+  for (int i = 0; i < 3; ++i) {
+    out.Mix(Horn(MidiToHz(run[i]), step * 0.9, 0.8f), i * step, 0.6f, -0.2f + 0.2f * i);
+    out.Mix(Bell(MidiToHz(run[i] + 12), step, 0.5f), i * step, 0.3f, 0);
+  }
+  double hold = 3 * step;
+  for (int m : {60, 64, 67, 72}) out.Mix(Horn(MidiToHz(m), 0.8, 0.7f), hold, 0.45f, (m - 66) / 12.0f);
+  out.Mix(Bell(MidiToHz(84), 0.6, 0.8f), hold, 0.5f, 0);
+  out.Mix(Bass(MidiToHz(48), 0.8, 0.8f), hold, 0.5f, 0);
+  out.Reverb(0.15f, 0.5f, 0.4f);
+  out.left.resize(Frames(1.9));
+  out.right.resize(Frames(1.9));
+  Signal l = out.ToMonoPcm().samples;
+  FadeOut(l, 0.3);
+  return FinishMono(std::move(l));
+}
+
+// One short "woof": a voiced tone sweeping up then down, shaped by two mouth resonances and
+// kept below harsh frequencies.
+PcmData Bark() {
+  double seconds = 0.22;
+  size_t n = Frames(seconds);
+  Signal voiced(n, 0.0f);
+  Rng rng(17);
+  double phase = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double x = t / seconds;
+    // Pitch contour: up fast from 330 Hz to 520 Hz, then down to 280 Hz.
+    double f = x < 0.2 ? 330 + (520 - 330) * (x / 0.2) : 520 - (520 - 280) * ((x - 0.2) / 0.8);
+    phase += 2 * kPi * f / kRate;
+    // A soft sawtooth: a few harmonics only.
+    double v = 0;
+    for (int k = 1; k <= 8; ++k) v += std::sin(phase * k) / k;
+    float env = static_cast<float>(std::min(1.0, t / 0.012) * std::exp(-t * 11.0));
+    voiced[i] = static_cast<float>(v) * env + rng.Signed() * 0.15f * env;
+  }
+  Signal s(n, 0.0f);
+  Biquad f1 = Biquad::Bandpass(900, 2.2), f2 = Biquad::Bandpass(1800, 3.0), f0 = Biquad::Lowpass(700);
+  for (size_t i = 0; i < n; ++i) s[i] = f1.Process(voiced[i]) * 1.0f + f2.Process(voiced[i]) * 0.45f + f0.Process(voiced[i]) * 0.6f;
+  Biquad soft = Biquad::Lowpass(3200);
+  soft.Run(s);
+  s.resize(Frames(0.3), 0.0f);
+  FadeOut(s, 0.04);
+  return FinishMono(std::move(s));
+}
+
+// A quick snap of teeth: a bright click and a soft low thump.
+PcmData Bite() {
+  Signal s = NoiseBurst(0.06, 29, Biquad::Bandpass(2600, 1.4), 0.0008f, 90.0f);
+  MixInto(s, Glide(220, 110, 0.1, 35.0f), 0.005, 0.8f);
+  MixInto(s, NoiseBurst(0.04, 31, Biquad::Bandpass(1800, 2.0), 0.0008f, 120.0f), 0.07, 0.6f);
+  return FinishMono(std::move(s));
+}
+
+// Air moving past: noise through a resonance that sweeps up and back down.
+PcmData Whoosh() {
+  double seconds = 0.5;
+  Signal noise = WhiteNoise(seconds, 37);
+  Signal s(noise.size());
+  Biquad bp;
+  for (size_t i = 0; i < noise.size(); ++i) {
+    double x = static_cast<double>(i) / noise.size();
+    double center = 350 + 1400 * std::sin(kPi * x);
+    if (i % 64 == 0) bp.SetBandpass(center, 1.6);
+    float env = static_cast<float>(std::pow(std::sin(kPi * x), 1.6));
+    s[i] = bp.Process(noise[i]) * env;
+  }
+  return FinishMono(std::move(s), 0.7f);
+}
+
+// Water: a low splash of noise, then scattered droplets (short rising sine chirps).
+PcmData Splash() {
+  Signal s = NoiseBurst(0.5, 41, Biquad::Lowpass(1800), 0.004f, 9.0f);
+  Rng rng(43);
+  for (int i = 0; i < 22; ++i) {
+    double at = 0.03 + rng.Unit() * 0.6;
+    double f = 700 + rng.Unit() * 1300;
+    float gain = 0.25f + rng.Unit() * 0.3f;
+    MixInto(s, Glide(f, f * 1.6, 0.05, 60.0f), at, gain * static_cast<float>(std::exp(-at * 2.5)));
+  }
+  s.resize(Frames(0.8), 0.0f);
+  FadeOut(s, 0.15);
+  return FinishMono(std::move(s));
+}
+
+// A soft paw on the ground: a muffled thump.
+PcmData Footstep() {
+  Signal s = NoiseBurst(0.09, 47, Biquad::Lowpass(900), 0.002f, 55.0f);
+  MixInto(s, Glide(130, 70, 0.08, 45.0f), 0, 0.7f);
+  return FinishMono(std::move(s), 0.6f);
+}
+
+// A small outboard motor; loops seamlessly (every cycle fits the loop exactly).
+PcmData BoatEngine() {
+  double seconds = 2.0;
+  size_t n = Frames(seconds);
+  // 24 putts a second and a 72 Hz hum: whole cycles in two seconds.
+  const double putt = 24, hum = 72;
+  Signal raw(n);
+  Rng rng(53);
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double cycle = std::fmod(t * putt, 1.0);
+    double pulse = std::exp(-cycle * 7.0);
+    double tone = 0;
+    for (int k = 1; k <= 6; ++k) tone += std::sin(2 * kPi * hum * k * t) / (k * k);
+    raw[i] = static_cast<float>((0.6 * tone + 0.5 * rng.Signed()) * (0.35 + 0.65 * pulse));
+  }
+  // Filtering twice over a doubled signal and keeping the second half leaves no start-up edge.
+  Signal twice(raw);
+  twice.insert(twice.end(), raw.begin(), raw.end());
+  Biquad lp = Biquad::Lowpass(650, 0.9), lp2 = Biquad::Lowpass(1200);
+  lp.Run(twice);
+  lp2.Run(twice);
+  Signal s(twice.begin() + static_cast<long>(n), twice.end());
+  Normalize(s, 0.6f);
+  return MonoPcm(s);
+}
+
+// A car bump: a thud, a short metallic clang and a little rattle.
+PcmData Crash() {
+  Signal s = NoiseBurst(0.6, 59, Biquad::Lowpass(2500), 0.001f, 10.0f);
+  MixInto(s, Glide(120, 50, 0.3, 12.0f), 0, 0.9f);
+  Signal clang;
+  const double ratios[] = {1.0, 1.47, 2.09, 2.56, 3.21};
+  for (int i = 0; i < 5; ++i) AddPartial(clang, 0, 420 * ratios[i], 0.3f / (1 + i * 0.5f), 9.0f + i * 3, 0.001f, 0.8);
+  MixInto(s, clang, 0.004, 0.6f);
+  Rng rng(61);
+  for (int i = 0; i < 8; ++i)
+    MixInto(s, NoiseBurst(0.03, rng.Next(), Biquad::Bandpass(1500 + rng.Unit() * 2500, 3.0), 0.0005f, 150.0f),
+            0.08 + rng.Unit() * 0.5, 0.3f * static_cast<float>(std::exp(-i * 0.2)));
+  s.resize(Frames(1.1), 0.0f);
+  FadeOut(s, 0.2);
+  return FinishMono(std::move(s));
+}
+
+// A rounded boom: a sub-bass drop under noise whose brightness falls away.
+PcmData Explosion() {
+  double seconds = 2.2;
+  Signal noise = WhiteNoise(seconds, 67);
+  Signal s(noise.size());
+  Biquad lp;
+  for (size_t i = 0; i < noise.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    if (i % 64 == 0) lp.SetLowpass(120 + 2600 * std::exp(-t * 4.0f), 0.8);
+    float env = std::min(1.0f, t / 0.01f) * std::exp(-t * 2.2f);
+    s[i] = lp.Process(noise[i]) * env;
+  }
+  MixInto(s, Glide(90, 32, 1.2, 3.0f, 0.005f), 0, 0.9f);
+  FadeOut(s, 0.4);
+  return FinishMono(std::move(s));
+}
+
+// A wooden door: a short creak (a jittering low tone through a resonance) and a soft knock.
+PcmData Door() {
+  double seconds = 0.7;
+  size_t n = Frames(seconds);
+  Signal s(n);
+  Rng rng(71);
+  double phase = 0, f = 180;
+  Biquad body = Biquad::Bandpass(900, 2.5);
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    if (i % 480 == 0) f = 170 + 90 * (t / seconds) + rng.Signed() * 25;
+    phase += 2 * kPi * f / kRate;
+    // Stick-slip: narrow pulses at the creak's pitch.
+    double pulse = std::pow(std::max(0.0, std::sin(phase)), 12);
+    float env = static_cast<float>(std::sin(kPi * t / seconds));
+    s[i] = body.Process(static_cast<float>(pulse) * env);
+  }
+  MixInto(s, NoiseBurst(0.12, 73, Biquad::Lowpass(600), 0.001f, 40.0f), seconds - 0.05, 0.9f);
+  MixInto(s, Glide(160, 90, 0.12, 30.0f), seconds - 0.05, 0.4f);
+  return FinishMono(std::move(s), 0.7f);
+}
+
+// A flock lifting off: many wings flapping at their own rates, fading as the birds climb.
+PcmData PigeonsTakeOff() {
+  Signal s;
+  Rng rng(79);
+  for (int bird = 0; bird < 7; ++bird) {
+    double start = rng.Unit() * 0.25;
+    double rate = 9 + rng.Unit() * 5;
+    double center = 900 + rng.Unit() * 1200;
+    int flaps = 10 + rng.Range(0, 6);
+    for (int k = 0; k < flaps; ++k) {
+      double at = start + k / rate;
+      float gain = static_cast<float>(std::exp(-at * 1.4)) * (0.6f + 0.4f * rng.Unit());
+      MixInto(s, NoiseBurst(0.06, rng.Next(), Biquad::Bandpass(center, 1.3), 0.01f, 45.0f), at, gain);
+    }
+  }
+  s.resize(Frames(1.7), 0.0f);
+  FadeOut(s, 0.3);
+  return FinishMono(std::move(s));
+}
+
+// A clock's tick: a tiny high knock.
+PcmData BombTick() {
+  Signal s = Glide(2600, 2300, 0.03, 160.0f, 0.0005f);
+  MixInto(s, NoiseBurst(0.02, 83, Biquad::Bandpass(4500, 2.0), 0.0005f, 250.0f), 0, 0.4f);
+  s.resize(Frames(0.08), 0.0f);
+  return FinishMono(std::move(s), 0.6f);
+}
+
+// A puzzle tile settling: a soft wooden tock.
+PcmData Slide() {
+  Signal s = NoiseBurst(0.12, 89, Biquad::Bandpass(700, 1.2), 0.015f, 35.0f);
+  MixInto(s, Mallet(MidiToHz(67), 0.05, 0.5f), 0.03, 0.5f);
+  s.resize(Frames(0.35), 0.0f);
+  FadeOut(s, 0.1);
+  return FinishMono(std::move(s), 0.6f);
+}
+
+// Solved: a rising major arpeggio on bells and plucks ending on a bright chord.
+PcmData Success() {
+  Stereo out(2.2);
+  const int notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i) {
+    out.Mix(Bell(MidiToHz(notes[i]), 0.3, 0.8f), i * 0.12, 0.5f, -0.3f + 0.2f * i);
+    out.Mix(Pluck(MidiToHz(notes[i] - 12), 0.3, 0.6f, 0.5f, 97 + i), i * 0.12, 0.4f, 0);
+  }
+  for (int m : {72, 76, 79, 88}) out.Mix(Bell(MidiToHz(m), 0.9, 0.6f), 0.5, 0.35f, 0);
+  out.Reverb(0.2f, 0.6f, 0.4f);
+  out.left.resize(Frames(2.2));
+  out.right.resize(Frames(2.2));
+  Signal s = out.ToMonoPcm().samples;
+  FadeOut(s, 0.4);
+  return FinishMono(std::move(s));
+}
+
+// Time is up: two gentle falling notes.
+PcmData TimeUp() {
+  Signal s;
+  MixInto(s, Mallet(MidiToHz(67), 0.3, 0.9f), 0, 1.0f);
+  MixInto(s, Mallet(MidiToHz(60), 0.6, 0.9f), 0.28, 1.0f);
+  s.resize(Frames(1.2), 0.0f);
+  FadeOut(s, 0.3);
+  return FinishMono(std::move(s));
+}
+
+}  // namespace pt::sounds

@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputBackend.h"
+#include "engine/input/InputState.h"
+
+namespace pt {
+
+// A pointer press or release: mouse button 0, or a finger touching down or lifting.
+struct PointerEvent {
+  Vec2 position;     // pixels, y up from the bottom
+  int fingerId = -1;  // -1 for the mouse
+};
+
+// What the window (owned by the renderer) lets input do to it. Set by whoever creates the
+// window; either function may be empty.
+struct WindowCallbacks {
+  std::function<void()> toggleFullscreen;  // F11
+  // The window's new size in pixels, so the screen the game sees can follow it.
+  std::function<void(int width, int height)> resized;
+};
+
+// The engine's input service: keys, pointer, touches, gamepads and named axes, fixed once a
+// frame at the start of the frame. Read it anywhere through engine.GetService<Input>().
+class Input : public Service, public InputState {
+ public:
+  explicit Input(Engine& engine);
+  ~Input() override;
+
+  Engine& GetEngine() const { return engine_; }
+
+  // The headless backend (no devices) until another one is set.
+  void SetBackend(std::unique_ptr<InputBackend> backend);
+  InputBackend& Backend() const { return *backend_; }
+
+  // Runs every frame after the backend has polled and before the edges are fixed: feeders
+  // that act as devices (the input script).
+  int AddFrameFeeder(std::function<void()> feeder);
+  void RemoveFrameFeeder(int id);
+
+  // Called once per press (or release) in the input phase, after the edges are fixed. Physics
+  // or game code casts the ray from the main camera and tells the collider it was pressed.
+  int AddPointerPressListener(std::function<void(const PointerEvent&)> listener);
+  int AddPointerReleaseListener(std::function<void(const PointerEvent&)> listener);
+  void RemovePointerListener(int id);
+
+  void SetWindowCallbacks(WindowCallbacks callbacks) { window_ = std::move(callbacks); }
+  const WindowCallbacks& GetWindowCallbacks() const { return window_; }
+
+  // Runs the input phase at once (the engine does this at the start of every frame).
+  void RunFrame();
+
+ private:
+  struct Listener {
+    int id;
+    bool press;
+    std::function<void(const PointerEvent&)> fn;
+  };
+  Engine& engine_;
+  std::unique_ptr<InputBackend> backend_;
+  std::vector<std::pair<int, std::function<void()>>> feeders_;
+  std::vector<Listener> listeners_;
+  WindowCallbacks window_;
+  int nextId_ = 1;
+  int hook_ = 0;
+};
+
+}  // namespace pt

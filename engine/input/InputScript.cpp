@@ -1,0 +1,343 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
+
+namespace pt {
+namespace {
+
+using Json = nlohmann::json;
+
+const char* const kKinds[] = {"stick", "button", "key", "touch", "mouse", "click", "call", "app"};
+
+bool IsPoint(const Json& j) {
+  return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
+}
+
+Vec2 ToPoint(const Json& j) { return Vec2(j[0].get<float>(), j[1].get<float>()); }
+
+bool ParsePhase(const std::string& text, TouchPhase& out) {
+  static const std::pair<const char*, TouchPhase> phases[] = {
+      {"began", TouchPhase::Began},       {"moved", TouchPhase::Moved},
+      {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+      {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
+  for (const auto& [name, phase] : phases)
+    if (text == name) {
+      out = phase;
+      return true;
+    }
+  return false;
+}
+
+// What is wrong with a line of a known kind, or "" when it can be applied.
+std::string Check(const std::string& kind, const Json& j) {
+  auto needDown = [&]() -> std::string {
+    if (!j.contains("down") || !j["down"].is_boolean()) return "\"down\" must be true or false";
+    return "";
+  };
+  if (kind == "key") {
+    if (!j["key"].is_string()) return "\"key\" must be a key name";
+    if (KeyFromName(j["key"].get<std::string>()) == Key::None)
+      return "unknown key \"" + j["key"].get<std::string>() + "\"";
+    return needDown();
+  }
+  if (kind == "mouse") {
+    if (!IsPoint(j["mouse"])) return "\"mouse\" must be [x, y] in pixels";
+    if (!j.contains("button")) return "";
+    if (!j["button"].is_number_integer() || j["button"].get<int>() < 0 ||
+        j["button"].get<int>() >= kMouseButtons)
+      return "mouse \"button\" must be 0 to " + std::to_string(kMouseButtons - 1);
+    return needDown();
+  }
+  if (kind == "touch") {
+    if (!IsPoint(j["touch"])) return "\"touch\" must be [x, y] in pixels";
+    TouchPhase phase;
+    if (!j.contains("phase") || !j["phase"].is_string() ||
+        !ParsePhase(j["phase"].get<std::string>(), phase))
+      return "\"phase\" must be began, moved, stationary, ended or cancelled";
+    if (j.contains("id") && (!j["id"].is_number_integer() || j["id"].get<int>() < 0))
+      return "\"id\" must be a whole number of 0 or more";
+    return "";
+  }
+  if (kind == "stick") {
+    if (!IsPoint(j["stick"])) return "\"stick\" must be [x, y], each -1 to 1";
+    return "";
+  }
+  if (kind == "button") {
+    if (!j["button"].is_number_integer() || j["button"].get<int>() < 1 ||
+        j["button"].get<int>() > 4)
+      return "\"button\" must be an action button 1 to 4";
+    return needDown();
+  }
+  if (kind == "click") {
+    if (!j["click"].is_string() || j["click"].get<std::string>().empty())
+      return "\"click\" must be the path of a UI button";
+    return "";
+  }
+  if (kind == "call") {
+    const Json& c = j["call"];
+    if (!c.is_object()) return "\"call\" must be an object";
+    if (!c.contains("component") || !c["component"].is_string())
+      return "\"call\" needs \"component\" (a type name)";
+    if (!c.contains("method") || !c["method"].is_string())
+      return "\"call\" needs \"method\" (a method name)";
+    if (c.contains("path") && !c["path"].is_string()) return "\"path\" must be an object path";
+    return "";
+  }
+  if (kind == "app") {
+    static const char* const actions[] = {"pause", "resume", "focus-lost", "focus", "quit"};
+    if (j["app"].is_string())
+      for (const char* a : actions)
+        if (j["app"].get<std::string>() == a) return "";
+    return "\"app\" must be pause, resume, focus-lost, focus or quit";
+  }
+  return "";
+}
+
+}  // namespace
+
+InputScript::InputScript(Engine& engine) : engine_(engine), input_(engine.GetService<Input>()) {
+  feeder_ = input_.AddFrameFeeder([this] { ApplyDue(); });
+}
+
+InputScript::~InputScript() {
+  // Input is created first, so it is still alive when this service goes.
+  if (Input* input = engine_.FindService<Input>()) input->RemoveFrameFeeder(feeder_);
+}
+
+bool InputScript::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Input script '" + path + "' cannot be opened");
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  LoadText(text.str(), path);
+  return true;
+}
+
+void InputScript::LoadText(const std::string& text, const std::string& fileName) {
+  file_ = fileName;
+  lines_ = Parse(text, fileName);
+  next_ = 0;
+}
+
+std::vector<InputScriptLine> InputScript::Parse(const std::string& text,
+                                                const std::string& fileName) {
+  std::vector<InputScriptLine> out;
+  std::istringstream in(text);
+  std::string raw;
+  int number = 0;
+  auto report = [&](const std::string& reason) {
+    Log::Error(fileName + ":" + std::to_string(number) + ": " + reason);
+  };
+  while (std::getline(in, raw)) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    size_t first = raw.find_first_not_of(" \t");
+    // Blank lines and '#' comment lines separate parts of a script.
+    if (first == std::string::npos || raw[first] == '#') continue;
+
+    Json j = Json::parse(raw, nullptr, false);
+    if (j.is_discarded()) {
+      report("not a JSON object (cannot be read)");
+      continue;
+    }
+    if (!j.is_object()) {
+      report("not a JSON object");
+      continue;
+    }
+    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0) {
+      report("\"frame\" must be a whole number of 0 or more");
+      continue;
+    }
+    std::vector<std::string> kinds;
+    for (const char* k : kKinds)
+      if (j.contains(k)) kinds.push_back(k);
+    // A mouse line's "button" is the mouse button, not an action button.
+    if (j.contains("mouse")) std::erase(kinds, std::string("button"));
+    if (kinds.empty()) {
+      report("no action (expected one of stick, button, key, touch, mouse, click, call, app)");
+      continue;
+    }
+    if (kinds.size() > 1) {
+      report("more than one action (\"" + kinds[0] + "\" and \"" + kinds[1] + "\")");
+      continue;
+    }
+    std::string problem = Check(kinds[0], j);
+    if (!problem.empty()) {
+      report(problem);
+      continue;
+    }
+    out.push_back({j["frame"].get<int64_t>(), number, kinds[0], std::move(j)});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const InputScriptLine& a, const InputScriptLine& b) {
+    return a.frame < b.frame;
+  });
+  return out;
+}
+
+void InputScript::SetHandler(const std::string& kind, Handler handler) {
+  handlers_[kind] = std::move(handler);
+}
+
+void InputScript::RemoveHandler(const std::string& kind) { handlers_.erase(kind); }
+
+void InputScript::ReportError(const std::string& reason) const {
+  if (current_)
+    Log::Error(file_ + ":" + std::to_string(current_->lineNumber) + ": " + reason);
+  else
+    Log::Error(file_ + ": " + reason);
+}
+
+void InputScript::ApplyDue() {
+  int64_t frame = engine_.GetTime().FrameCount();
+  while (next_ < lines_.size() && lines_[next_].frame <= frame) {
+    // Index, not reference: a "call" may load another script through this service.
+    size_t index = next_++;
+    InputScriptLine line = lines_[index];
+    current_ = &line;
+    Apply(line);
+    current_ = nullptr;
+  }
+}
+
+void InputScript::Apply(const InputScriptLine& line) {
+  const Json& j = line.data;
+  if (line.kind == "key") {
+    input_.SetKey(j["key"].get<std::string>(), j["down"].get<bool>());
+  } else if (line.kind == "mouse") {
+    input_.SetMousePosition(ToPoint(j["mouse"]));
+    if (j.contains("button")) input_.SetMouseButton(j["button"].get<int>(), j["down"].get<bool>());
+  } else if (line.kind == "touch") {
+    ApplyTouch(line);
+  } else if (line.kind == "call") {
+    ApplyCall(j["call"]);
+  } else if (line.kind == "app") {
+    ApplyApp(j["app"].get<std::string>());
+  } else {
+    auto it = handlers_.find(line.kind);
+    if (it == handlers_.end() || !it->second) {
+      if (reportedMissing_.insert(line.kind).second)
+        ReportError("nothing handles \"" + line.kind + "\" lines in this run; they are skipped");
+      return;
+    }
+    Handler handler = it->second;  // the handler may replace itself
+    handler(j);
+  }
+}
+
+void InputScript::ApplyTouch(const InputScriptLine& line) {
+  const Json& j = line.data;
+  TouchPhase phase = TouchPhase::Began;
+  ParsePhase(j["phase"].get<std::string>(), phase);
+  int id = j.value("id", 0);
+  bool down = input_.IsTouchDown(id);
+  if (phase == TouchPhase::Began && down) {
+    ReportError("touch " + std::to_string(id) + " is already down");
+    return;
+  }
+  if (phase != TouchPhase::Began && !down) {
+    ReportError("touch " + std::to_string(id) + " is not down (it needs a \"began\" line first)");
+    return;
+  }
+  input_.FeedTouch(id, ToPoint(j["touch"]), phase);
+}
+
+void InputScript::ApplyCall(const Json& call) {
+  std::string typeName = call["component"].get<std::string>();
+  std::string method = call["method"].get<std::string>();
+  const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+  if (!type) {
+    ReportError("no component type \"" + typeName + "\"");
+    return;
+  }
+  const MethodInfo* info = type->FindMethod(method);
+  if (!info) {
+    ReportError("\"" + typeName + "\" has no method \"" + method + "\" that can be called by name");
+    return;
+  }
+
+  Component* target = nullptr;
+  if (call.contains("path")) {
+    std::string path = call["path"].get<std::string>();
+    GameObject* object = engine_.FindObject(path);
+    if (!object) {
+      ReportError("no active object at \"" + path + "\"");
+      return;
+    }
+    target = object->GetComponent(typeName);
+    if (!target) {
+      ReportError("\"" + path + "\" has no " + typeName);
+      return;
+    }
+  } else {
+    target = engine_.FindObjectOfType(typeName);
+    if (!target) {
+      ReportError("no active " + typeName + " in the loaded scenes");
+      return;
+    }
+  }
+
+  Value arg;
+  if (call.contains("arg") && !call["arg"].is_null()) {
+    const Json& a = call["arg"];
+    std::string wrong;
+    switch (info->arg) {
+      case ArgKind::None: break;  // the method takes nothing; the argument is not needed
+      case ArgKind::Int:
+        if (a.is_number_integer()) arg = Value(a.get<int>());
+        else if (a.is_number() && a.get<double>() == static_cast<int>(a.get<double>()))
+          arg = Value(static_cast<int>(a.get<double>()));
+        else wrong = "a whole number";
+        break;
+      case ArgKind::Float:
+        if (a.is_number()) arg = Value(a.get<float>());
+        else wrong = "a number";
+        break;
+      case ArgKind::Bool:
+        if (a.is_boolean()) arg = Value(a.get<bool>());
+        else wrong = "true or false";
+        break;
+      case ArgKind::String:
+        if (a.is_string()) arg = Value(a.get<std::string>());
+        else if (a.is_number() || a.is_boolean()) arg = Value(a.dump());
+        else wrong = "a text";
+        break;
+      case ArgKind::Object:
+        if (!a.is_string()) {
+          wrong = "an object path";
+        } else if (GameObject* o = engine_.FindObject(a.get<std::string>())) {
+          arg = Value(Handle<GameObject>(o));
+        } else {
+          ReportError("no active object at \"" + a.get<std::string>() + "\" for the argument");
+          return;
+        }
+        break;
+    }
+    if (!wrong.empty()) {
+      ReportError(typeName + "." + method + " takes " + wrong + ", not " + a.dump());
+      return;
+    }
+  } else if (info->arg != ArgKind::None) {
+    ReportError(typeName + "." + method + " needs an \"arg\"");
+    return;
+  }
+  target->CallMethod(method, arg);
+}
+
+void InputScript::ApplyApp(const std::string& what) {
+  if (what == "pause") engine_.SendPause(true);
+  else if (what == "resume") engine_.SendPause(false);
+  else if (what == "focus-lost") engine_.SendFocus(false);
+  else if (what == "focus") engine_.SendFocus(true);
+  else if (what == "quit") engine_.App().Quit();
+}
+
+}  // namespace pt

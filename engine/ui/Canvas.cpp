@@ -1,0 +1,61 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace pt {
+
+void Canvas::Reflect(TypeBuilder<Canvas>& t) {
+  t.Field("renderMode", &Canvas::renderMode)
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("overrideSorting", &Canvas::overrideSorting)
+      .Field("worldCamera", &Canvas::worldCamera)
+      .Field("planeDistance", &Canvas::planeDistance);
+}
+PT_REGISTER_COMPONENT(Canvas);
+
+bool Canvas::IsRootCanvas() const {
+  for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (t->GetGameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+  Canvas* root = this;
+  for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (Canvas* c = t->GetGameObject().GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+Canvas* Canvas::SortingCanvas() {
+  for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+    Canvas* c = t->GetGameObject().GetComponent<Canvas>();
+    if (c && (c->overrideSorting || c->IsRootCanvas())) return c;
+  }
+  return this;
+}
+
+int Canvas::EffectiveSortingOrder() { return SortingCanvas()->sortingOrder; }
+
+RenderMode Canvas::EffectiveRenderMode() { return RootCanvas()->renderMode; }
+
+RectTransform* Canvas::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }
+
+void Canvas::FitScreen(int width, int height) {
+  RectTransform* rt = Rect();
+  if (!rt) return;
+  float s = scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
+  Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  rt->anchorMin = rt->anchorMax = Vec2(0);
+  rt->sizeDelta = screen / s;
+  Transform& t = GetTransform();
+  t.SetLocalScale(Vec3(s, s, s));
+  t.SetLocalRotation(Quat(1, 0, 0, 0));
+  Vec3 where(rt->pivot * screen, 0.0f);
+  if (t.Position() != where) t.SetPosition(where);
+  rt->anchoredPosition = Vec2(t.LocalPosition());
+  rt->ApplyLayout();
+}
+
+}  // namespace pt
