@@ -6,19 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/image/Picture.h"
 
 namespace pt {
-
-// Pixels held in memory that 2D drawing and materials can show: RGBA, rows top first. `id` is
-// a stable key for texture caches; `version` changes when the pixels change.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-  uint64_t id = 0;
-  uint64_t version = 0;
-};
-using PictureRef = std::shared_ptr<const Picture>;
 
 // A box in screen pixels, origin at the bottom-left corner, y up.
 struct Rect2D {
