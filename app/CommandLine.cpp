@@ -107,9 +107,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         error = flag + " wants a whole number of 0 or more (got '" + v + "')";
         return false;
       }
-      if (flag == "--frames") out.frames = n;
-      else if (flag == "--seed") out.seed = static_cast<uint64_t>(n);
-      else out.screenshotFrame = n;
+      if (flag == "--frames")
+        out.frames = n;
+      else if (flag == "--seed")
+        out.seed = static_cast<uint64_t>(n);
+      else
+        out.screenshotFrame = n;
     } else if (flag == "--scene") {
       if (!value(out.scene)) return false;
     } else if (flag == "--data-dir") {

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   using namespace pt;
   app::Options options;
   std::string error;
-  if (!app::ParseCommandLine(argc, argv, options, error)) return Fail(error + "\n" + app::UsageText());
+  if (!app::ParseCommandLine(argc, argv, options, error))
+    return Fail(error + "\n" + app::UsageText());
   if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
@@ -69,13 +70,15 @@ int main(int argc, char** argv) {
   }
   if (!engine.Scenes().SceneExists(first)) {
     std::string known;
-    for (const auto& s : engine.GetSettings().Scenes()) known += (known.empty() ? "" : ", ") + s.name;
+    for (const auto& s : engine.GetSettings().Scenes())
+      known += (known.empty() ? "" : ", ") + s.name;
     return Fail("no scene named '" + first + "' (scenes: " + known + ")");
   }
 
   app::Backends backends;
   if (!backends.Install(engine, options, error)) return Fail(error, 1);
-  if (!engine.Scenes().LoadSceneNow(first)) return Fail("the scene '" + first + "' cannot be loaded");
+  if (!engine.Scenes().LoadSceneNow(first))
+    return Fail("the scene '" + first + "' cannot be loaded");
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
     backends.AfterFrame(engine, options);
     int fps = engine.GetTime().TargetFrameRate();
     if (backends.Windowed() && fps > 0) {
-      auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      auto next = now + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(next);
     }
   }

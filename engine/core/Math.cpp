@@ -19,7 +19,7 @@ float Wrap360(float degrees) {
   if (r >= 360.0f) r -= 360.0f;
   // Values that round to 360 read back as 0.
   if (std::fabs(r - 360.0f) < 1e-4f) r = 0.0f;
-  return r;
+  return r + 0.0f;  // -0 reads as 0
 }
 }  // namespace
 

@@ -1,0 +1,135 @@
+// Runs the game executable headless as a tester would, and checks what it leaves behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+namespace pt {
+namespace {
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+RunResult RunGame(const std::vector<std::string>& args, const std::string& folder) {
+  std::string errFile = folder + "/stderr.txt";
+  std::vector<std::string> all = {PAWTOWN_EXE};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  RunResult r;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  r.err = ReadFile(errFile);
+  return r;
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  std::string folder_ = test::TempFolder();
+  std::string data_ = folder_ + "/data";
+};
+
+TEST_F(RunTest, SameSeedAndInputGiveByteIdenticalStateDumps) {
+  std::string script = folder_ + "/in.jsonl";
+  std::ofstream(script) << R"({"frame": 3, "key": "W", "down": true})"
+                           "\n"
+                        << R"({"frame": 9, "key": "W", "down": false})"
+                           "\n";
+  std::vector<std::string> dumps;
+  for (int run = 0; run < 2; ++run) {
+    std::string out = folder_ + "/state" + std::to_string(run) + ".json";
+    std::filesystem::remove_all(data_);
+    RunResult r = RunGame({"--headless", "--frames", "45", "--seed", "5", "--data-dir", data_,
+                           "--input", script, "--state-out", out},
+                          folder_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    dumps.push_back(ReadFile(out));
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+  auto state = nlohmann::json::parse(dumps[0]);
+  EXPECT_EQ(state["frame"], 45);
+  EXPECT_DOUBLE_EQ(state["time"].get<double>(), 1.5);
+  EXPECT_TRUE(state.contains("objects"));
+  EXPECT_TRUE(state.contains("prefs"));
+}
+
+TEST_F(RunTest, RefusesWhatItCannotRunWithAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--headless", "--scene", "Nowhere"}, 2, "no scene named 'Nowhere'"},
+      {{"--headless", "--input", "/nonexistent/in.jsonl"}, 2, "/nonexistent/in.jsonl"},
+      {{"--headless", "--frames", "x"}, 2, "--frames"},
+      {{"--headless", "--frames", "2", "--state-out", "/nonexistent/dir/s.json"},
+       1,
+       "/nonexistent/dir/s.json"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", data_});
+    RunResult r = RunGame(args, folder_);
+    EXPECT_EQ(r.status, c.status) << c.mentions;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RunTest, BadScriptLinesAreReportedWithFileAndLineAndSkipped) {
+  std::string script = folder_ + "/bad.jsonl";
+  std::ofstream(script) << R"({"frame": 1, "key": "W", "down": true})"
+                           "\n"
+                        << "not json\n";
+  RunResult r =
+      RunGame({"--headless", "--frames", "3", "--data-dir", data_, "--input", script}, folder_);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(script + ":2"), std::string::npos) << r.err;
+}
+
+TEST_F(RunTest, QuitFromTheScriptEndsTheRunEarly) {
+  std::string script = folder_ + "/quit.jsonl";
+  std::ofstream(script) << R"({"frame": 4, "app": "quit"})"
+                           "\n";
+  std::string out = folder_ + "/quit.json";
+  RunResult r = RunGame(
+      {"--headless", "--frames", "100", "--data-dir", data_, "--input", script, "--state-out", out},
+      folder_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto state = nlohmann::json::parse(ReadFile(out));
+  EXPECT_LT(state["frame"].get<int>(), 10);
+}
+
+}  // namespace
+}  // namespace pt
