@@ -119,7 +119,7 @@ bool ReadObjectRef(const Json& j, std::function<void(GameObject*)> assign, LoadC
     assign(nullptr);
     return true;
   }
-  if (!j.is_object() || (!j.contains("ref") && !j.contains("path"))) {
+  if (!j.is_object() || (!j.contains("ref") && !j.contains("path") && !j.contains("instance"))) {
     err = "expected a reference {\"ref\": id} or {\"path\": \"A/B\"} or null";
     return false;
   }
