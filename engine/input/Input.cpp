@@ -4,12 +4,13 @@
 
 namespace pt {
 
-Input::Input(Engine& engine)
-    : engine_(engine), backend_(std::make_unique<HeadlessInputBackend>()) {
+Input::Input(Engine& engine) : engine_(engine), backend_(std::make_unique<HeadlessInputBackend>()) {
   hook_ = engine.AddPhaseHook(Phase::Input, [this] { RunFrame(); });
 }
 
-Input::~Input() { engine_.RemovePhaseHook(hook_); }
+Input::~Input() {
+  engine_.RemovePhaseHook(hook_);
+}
 
 void Input::SetBackend(std::unique_ptr<InputBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<HeadlessInputBackend>();

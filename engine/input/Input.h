@@ -11,7 +11,7 @@ namespace pt {
 
 // A pointer press or release: mouse button 0, or a finger touching down or lifting.
 struct PointerEvent {
-  Vec2 position;     // pixels, y up from the bottom
+  Vec2 position;      // pixels, y up from the bottom
   int fingerId = -1;  // -1 for the mouse
 };
 
@@ -21,6 +21,10 @@ struct WindowCallbacks {
   std::function<void()> toggleFullscreen;  // F11
   // The window's new size in pixels, so the screen the game sees can follow it.
   std::function<void(int width, int height)> resized;
+  // The window's close button; without one the game quits.
+  std::function<void()> closeRequested;
+  // After the game has been told (paused and unfocused, or resumed and focused).
+  std::function<void(bool focused)> focusChanged;
 };
 
 // The engine's input service: keys, pointer, touches, gamepads and named axes, fixed once a

@@ -19,13 +19,15 @@ bool IsPoint(const Json& j) {
   return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
 }
 
-Vec2 ToPoint(const Json& j) { return Vec2(j[0].get<float>(), j[1].get<float>()); }
+Vec2 ToPoint(const Json& j) {
+  return Vec2(j[0].get<float>(), j[1].get<float>());
+}
 
 bool ParsePhase(const std::string& text, TouchPhase& out) {
   static const std::pair<const char*, TouchPhase> phases[] = {
-      {"began", TouchPhase::Began},       {"moved", TouchPhase::Moved},
+      {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
       {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
-      {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
+      {"cancelled", TouchPhase::Canceled},    {"canceled", TouchPhase::Canceled}};
   for (const auto& [name, phase] : phases)
     if (text == name) {
       out = phase;
@@ -187,7 +189,9 @@ void InputScript::SetHandler(const std::string& kind, Handler handler) {
   handlers_[kind] = std::move(handler);
 }
 
-void InputScript::RemoveHandler(const std::string& kind) { handlers_.erase(kind); }
+void InputScript::RemoveHandler(const std::string& kind) {
+  handlers_.erase(kind);
+}
 
 void InputScript::ReportError(const std::string& reason) const {
   if (current_)
@@ -290,25 +294,35 @@ void InputScript::ApplyCall(const Json& call) {
     const Json& a = call["arg"];
     std::string wrong;
     switch (info->arg) {
-      case ArgKind::None: break;  // the method takes nothing; the argument is not needed
+      case ArgKind::None:
+        break;  // the method takes nothing; the argument is not needed
       case ArgKind::Int:
-        if (a.is_number_integer()) arg = Value(a.get<int>());
+        if (a.is_number_integer())
+          arg = Value(a.get<int>());
         else if (a.is_number() && a.get<double>() == static_cast<int>(a.get<double>()))
           arg = Value(static_cast<int>(a.get<double>()));
-        else wrong = "a whole number";
+        else
+          wrong = "a whole number";
         break;
       case ArgKind::Float:
-        if (a.is_number()) arg = Value(a.get<float>());
-        else wrong = "a number";
+        if (a.is_number())
+          arg = Value(a.get<float>());
+        else
+          wrong = "a number";
         break;
       case ArgKind::Bool:
-        if (a.is_boolean()) arg = Value(a.get<bool>());
-        else wrong = "true or false";
+        if (a.is_boolean())
+          arg = Value(a.get<bool>());
+        else
+          wrong = "true or false";
         break;
       case ArgKind::String:
-        if (a.is_string()) arg = Value(a.get<std::string>());
-        else if (a.is_number() || a.is_boolean()) arg = Value(a.dump());
-        else wrong = "a text";
+        if (a.is_string())
+          arg = Value(a.get<std::string>());
+        else if (a.is_number() || a.is_boolean())
+          arg = Value(a.dump());
+        else
+          wrong = "a text";
         break;
       case ArgKind::Object:
         if (!a.is_string()) {
@@ -333,11 +347,16 @@ void InputScript::ApplyCall(const Json& call) {
 }
 
 void InputScript::ApplyApp(const std::string& what) {
-  if (what == "pause") engine_.SendPause(true);
-  else if (what == "resume") engine_.SendPause(false);
-  else if (what == "focus-lost") engine_.SendFocus(false);
-  else if (what == "focus") engine_.SendFocus(true);
-  else if (what == "quit") engine_.App().Quit();
+  if (what == "pause")
+    engine_.SendPause(true);
+  else if (what == "resume")
+    engine_.SendPause(false);
+  else if (what == "focus-lost")
+    engine_.SendFocus(false);
+  else if (what == "focus")
+    engine_.SendFocus(true);
+  else if (what == "quit")
+    engine_.App().Quit();
 }
 
 }  // namespace pt

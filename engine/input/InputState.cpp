@@ -8,7 +8,9 @@
 namespace pt {
 namespace {
 
-bool IsOver(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool IsOver(TouchPhase p) {
+  return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 float Smooth(float value, float target, float dt) {
   if (target != 0.0f) {
@@ -19,7 +21,9 @@ float Smooth(float value, float target, float dt) {
   return math::MoveTowards(value, 0.0f, InputState::kAxisGravity * dt);
 }
 
-float Larger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float Larger(float a, float b) {
+  return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -39,7 +43,9 @@ bool InputState::SetKey(std::string_view keyName, bool down) {
   return true;
 }
 
-void InputState::SetMousePosition(const Vec2& position) { mouseNow_ = position; }
+void InputState::SetMousePosition(const Vec2& position) {
+  mouseNow_ = position;
+}
 
 void InputState::SetMouseButton(int button, bool down) {
   if (button < 0 || button >= kMouseButtons) {
@@ -50,7 +56,9 @@ void InputState::SetMouseButton(int button, bool down) {
   pendingButtons_.push_back({Channel::Mouse, 0, button, down, mouseNow_});
 }
 
-void InputState::AddMouseScroll(const Vec2& delta) { scrollPending_ += delta; }
+void InputState::AddMouseScroll(const Vec2& delta) {
+  scrollPending_ += delta;
+}
 
 void InputState::FeedTouch(int fingerId, const Vec2& position, TouchPhase phase) {
   SetTouchScreenPresent(true);
@@ -96,7 +104,8 @@ void InputState::ReleaseAll() {
     if (mouse_[b].held) pendingButtons_.push_back({Channel::Mouse, 0, b, false, mouseNow_});
   for (int p = 0; p < kMaxGamepads; ++p) {
     for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
-      if (pads_[p].buttons[b].held) pendingButtons_.push_back({Channel::Pad, p, b, false, mouseNow_});
+      if (pads_[p].buttons[b].held)
+        pendingButtons_.push_back({Channel::Pad, p, b, false, mouseNow_});
     pads_[p].axes.fill(0.0f);
   }
   std::vector<int> ids;
@@ -136,9 +145,15 @@ void InputState::ApplyButtons() {
   for (const PendingButton& e : pendingButtons_) {
     ButtonSlot* slot = nullptr;
     switch (e.channel) {
-      case Channel::Key: slot = &keys_[e.index]; break;
-      case Channel::Mouse: slot = &mouse_[e.index]; break;
-      case Channel::Pad: slot = &pads_[e.pad].buttons[e.index]; break;
+      case Channel::Key:
+        slot = &keys_[e.index];
+        break;
+      case Channel::Mouse:
+        slot = &mouse_[e.index];
+        break;
+      case Channel::Pad:
+        slot = &pads_[e.pad].buttons[e.index];
+        break;
     }
     if (e.down == slot->held) continue;  // repeats and releases of keys never pressed
     slot->held = e.down;
@@ -146,8 +161,8 @@ void InputState::ApplyButtons() {
     if (e.channel == Channel::Mouse && e.index == 0) {
       pointerEdges_.push_back({e.down, e.mouseAt, -1});
       if (!touchScreen_)
-        pendingTouches_.push_back({kMouseTouchId, e.mouseAt,
-                                   e.down ? TouchPhase::Began : TouchPhase::Ended, true});
+        pendingTouches_.push_back(
+            {kMouseTouchId, e.mouseAt, e.down ? TouchPhase::Began : TouchPhase::Ended, true});
     }
   }
   pendingButtons_.clear();
@@ -269,9 +284,15 @@ Key InputState::NamedKey(std::string_view name) const {
   return key;
 }
 
-bool InputState::GetKey(std::string_view name) const { return GetKey(NamedKey(name)); }
-bool InputState::GetKeyDown(std::string_view name) const { return GetKeyDown(NamedKey(name)); }
-bool InputState::GetKeyUp(std::string_view name) const { return GetKeyUp(NamedKey(name)); }
+bool InputState::GetKey(std::string_view name) const {
+  return GetKey(NamedKey(name));
+}
+bool InputState::GetKeyDown(std::string_view name) const {
+  return GetKeyDown(NamedKey(name));
+}
+bool InputState::GetKeyUp(std::string_view name) const {
+  return GetKeyUp(NamedKey(name));
+}
 
 bool InputState::AnyKey() const {
   return std::any_of(keys_.begin(), keys_.end(), [](const ButtonSlot& s) { return s.held; }) ||

@@ -13,7 +13,8 @@ namespace pt {
 namespace {
 
 Key MapKey(SDL_Keycode code) {
-  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_a && code <= SDLK_z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
   if (code >= SDLK_0 && code <= SDLK_9)
     return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
   if (code >= SDLK_F1 && code <= SDLK_F12)
@@ -21,92 +22,163 @@ Key MapKey(SDL_Keycode code) {
   if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
     return static_cast<Key>(static_cast<int>(Key::Keypad1) + (code - SDLK_KP_1));
   switch (code) {
-    case SDLK_KP_0: return Key::Keypad0;
-    case SDLK_KP_ENTER: return Key::KeypadEnter;
-    case SDLK_KP_PLUS: return Key::KeypadPlus;
-    case SDLK_KP_MINUS: return Key::KeypadMinus;
-    case SDLK_KP_MULTIPLY: return Key::KeypadMultiply;
-    case SDLK_KP_DIVIDE: return Key::KeypadDivide;
-    case SDLK_KP_PERIOD: return Key::KeypadPeriod;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_INSERT: return Key::Insert;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftCtrl;
-    case SDLK_RCTRL: return Key::RightCtrl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_MINUS: return Key::Minus;
-    case SDLK_EQUALS: return Key::Equals;
-    case SDLK_LEFTBRACKET: return Key::LeftBracket;
-    case SDLK_RIGHTBRACKET: return Key::RightBracket;
-    case SDLK_SEMICOLON: return Key::Semicolon;
-    case SDLK_QUOTE: return Key::Quote;
-    case SDLK_COMMA: return Key::Comma;
-    case SDLK_PERIOD: return Key::Period;
-    case SDLK_SLASH: return Key::Slash;
-    case SDLK_BACKSLASH: return Key::Backslash;
-    case SDLK_BACKQUOTE: return Key::BackQuote;
-    case SDLK_CAPSLOCK: return Key::CapsLock;
-    case SDLK_AC_BACK: return Key::Back;
-    default: return Key::None;
+    case SDLK_KP_0:
+      return Key::Keypad0;
+    case SDLK_KP_ENTER:
+      return Key::KeypadEnter;
+    case SDLK_KP_PLUS:
+      return Key::KeypadPlus;
+    case SDLK_KP_MINUS:
+      return Key::KeypadMinus;
+    case SDLK_KP_MULTIPLY:
+      return Key::KeypadMultiply;
+    case SDLK_KP_DIVIDE:
+      return Key::KeypadDivide;
+    case SDLK_KP_PERIOD:
+      return Key::KeypadPeriod;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+      return Key::Return;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_INSERT:
+      return Key::Insert;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
+    case SDLK_RSHIFT:
+      return Key::RightShift;
+    case SDLK_LCTRL:
+      return Key::LeftCtrl;
+    case SDLK_RCTRL:
+      return Key::RightCtrl;
+    case SDLK_LALT:
+      return Key::LeftAlt;
+    case SDLK_RALT:
+      return Key::RightAlt;
+    case SDLK_MINUS:
+      return Key::Minus;
+    case SDLK_EQUALS:
+      return Key::Equals;
+    case SDLK_LEFTBRACKET:
+      return Key::LeftBracket;
+    case SDLK_RIGHTBRACKET:
+      return Key::RightBracket;
+    case SDLK_SEMICOLON:
+      return Key::Semicolon;
+    case SDLK_QUOTE:
+      return Key::Quote;
+    case SDLK_COMMA:
+      return Key::Comma;
+    case SDLK_PERIOD:
+      return Key::Period;
+    case SDLK_SLASH:
+      return Key::Slash;
+    case SDLK_BACKSLASH:
+      return Key::Backslash;
+    case SDLK_BACKQUOTE:
+      return Key::BackQuote;
+    case SDLK_CAPSLOCK:
+      return Key::CapsLock;
+    case SDLK_AC_BACK:
+      return Key::Back;
+    default:
+      return Key::None;
   }
 }
 
 int MapMouseButton(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
   }
 }
 
 GamepadAxis MapAxis(Uint8 axis) {
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
-    default: return GamepadAxis::Count;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return GamepadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return GamepadAxis::RightTrigger;
+    default:
+      return GamepadAxis::Count;
   }
 }
 
 GamepadButton MapPadButton(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
-    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
-    default: return GamepadButton::Count;
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return GamepadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return GamepadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return GamepadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return GamepadButton::DpadRight;
+    default:
+      return GamepadButton::Count;
   }
 }
 
@@ -143,7 +215,8 @@ struct SdlInputBackend::Impl {
     if (it != fingers.end()) return it->second;
     if (!create) return -1;
     int slot = 0;
-    while (std::any_of(fingers.begin(), fingers.end(), [&](const auto& f) { return f.second == slot; }))
+    while (std::any_of(fingers.begin(), fingers.end(),
+                       [&](const auto& f) { return f.second == slot; }))
       ++slot;
     fingers[id] = slot;
     return slot;
@@ -162,6 +235,7 @@ struct SdlInputBackend::Impl {
       engine.SendPause(false);
       engine.SendFocus(true);
     }
+    if (const auto& changed = input.GetWindowCallbacks().focusChanged) changed(nowFocused);
   }
 
   void OpenPad(Input& input, int deviceIndex) {
@@ -189,13 +263,26 @@ struct SdlInputBackend::Impl {
   void Handle(Input& input, const SDL_Event& e) {
     Engine& engine = input.GetEngine();
     switch (e.type) {
-      case SDL_QUIT: engine.App().Quit(); break;
-      case SDL_APP_WILLENTERBACKGROUND: SetFocus(input, false); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetFocus(input, true); break;
+      case SDL_QUIT:
+        engine.App().Quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetFocus(input, false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetFocus(input, true);
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocus(input, false);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocus(input, true);
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          SetFocus(input, false);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          SetFocus(input, true);
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          if (const auto& close = input.GetWindowCallbacks().closeRequested)
+            close();
+          else
+            engine.App().Quit();
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           const auto& resized = input.GetWindowCallbacks().resized;
           SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
           int w = e.window.data1, h = e.window.data2;
@@ -249,11 +336,14 @@ struct SdlInputBackend::Impl {
           input.FeedTouch(slot, p, TouchPhase::Ended);
         } else {
           int slot = FingerSlot(e.tfinger.fingerId, true);
-          input.FeedTouch(slot, p, e.type == SDL_FINGERDOWN ? TouchPhase::Began : TouchPhase::Moved);
+          input.FeedTouch(slot, p,
+                          e.type == SDL_FINGERDOWN ? TouchPhase::Began : TouchPhase::Moved);
         }
         break;
       }
-      case SDL_CONTROLLERDEVICEADDED: OpenPad(input, e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(input, e.cdevice.which);
+        break;
       case SDL_CONTROLLERDEVICEREMOVED: {
         int slot = PadSlot(e.cdevice.which);
         if (slot < 0) break;
@@ -280,7 +370,8 @@ struct SdlInputBackend::Impl {
         input.SetGamepadButton(slot, button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 };
