@@ -1,0 +1,220 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/image/ImageCodec.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Window.h"
+
+namespace pt {
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+  visibilityHook_ = engine_.AddPhaseHook(Phase::Visibility, [this] { UpdateVisibility(); });
+  renderHook_ = engine_.AddPhaseHook(Phase::Render, [this] {
+    if (!window_) return;
+    RenderFrame();
+    if (autoPresent_) Present();
+  });
+}
+
+RenderSystem::~RenderSystem() {
+  engine_.RemovePhaseHook(visibilityHook_);
+  engine_.RemovePhaseHook(renderHook_);
+  CloseWindow();
+}
+
+template <class T>
+std::vector<T*> RenderSystem::Live(std::vector<Handle<T>>& list) {
+  std::vector<T*> out;
+  out.reserve(list.size());
+  size_t keep = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (T* item = list[i].Get()) {
+      out.push_back(item);
+      if (keep != i) list[keep] = list[i];
+      ++keep;
+    }
+  }
+  list.resize(keep);
+  return out;
+}
+
+void RenderSystem::AddRenderer(Renderer* r) {
+  renderers_.emplace_back(r);
+}
+void RenderSystem::AddCamera(Camera* c) {
+  cameras_.emplace_back(c);
+}
+void RenderSystem::AddLight(Light* l) {
+  lights_.emplace_back(l);
+}
+void RenderSystem::AddBeam(LightBeam* b) {
+  beams_.emplace_back(b);
+}
+void RenderSystem::AddParticles(ParticleSystem* p) {
+  particles_.emplace_back(p);
+}
+void RenderSystem::AddText(TextMesh* t) {
+  texts_.emplace_back(t);
+}
+
+std::vector<Renderer*> RenderSystem::Renderers() {
+  return Live(renderers_);
+}
+std::vector<Light*> RenderSystem::Lights() {
+  return Live(lights_);
+}
+std::vector<LightBeam*> RenderSystem::Beams() {
+  return Live(beams_);
+}
+std::vector<ParticleSystem*> RenderSystem::ParticleSystems() {
+  return Live(particles_);
+}
+std::vector<TextMesh*> RenderSystem::Texts() {
+  return Live(texts_);
+}
+
+std::vector<Camera*> RenderSystem::ActiveCameras() const {
+  std::vector<Camera*> out;
+  for (const auto& h : cameras_)
+    if (Camera* c = h.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+Camera* RenderSystem::MainCamera() const {
+  for (Camera* c : ActiveCameras())
+    if (c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+void RenderSystem::UpdateVisibility() {
+  std::vector<Camera*> cameras = ActiveCameras();
+  struct View {
+    Frustum frustum;
+    int mask;
+  };
+  std::vector<View> views;
+  views.reserve(cameras.size());
+  for (Camera* c : cameras) views.push_back({c->ViewFrustum(), c->cullingMask});
+
+  // Work out every change first, then tell the objects: a hook may create or destroy things.
+  std::vector<std::pair<Handle<Renderer>, bool>> changes;
+  for (Renderer* r : Renderers()) {
+    bool visible = false;
+    if (r->IsActiveAndEnabled()) {
+      Bounds3 b = r->WorldBounds();
+      int layerBit = 1 << (r->GetGameObject().Layer() & 31);
+      for (const View& v : views)
+        if ((v.mask & layerBit) && v.frustum.Intersects(b)) {
+          visible = true;
+          break;
+        }
+    }
+    if (visible != r->visible_) {
+      r->visible_ = visible;
+      changes.emplace_back(r, visible);
+    }
+  }
+  for (auto& [handle, visible] : changes) {
+    Renderer* r = handle.Get();
+    // Objects switched off hear nothing; they are told again once back in view.
+    if (!r || !r->GetGameObject().ActiveInHierarchy()) continue;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : r->GetGameObject().Components())
+      if (c->IsAlive() && (c->Type().hooks & kHookVisibility)) targets.emplace_back(c.get());
+    for (auto& t : targets) {
+      Component* c = t.Get();
+      if (!c) continue;
+      if (visible)
+        c->OnBecameVisible();
+      else
+        c->OnBecameInvisible();
+    }
+  }
+}
+
+bool RenderSystem::OpenWindow(const WindowOptions& options, std::string& error) {
+  if (window_) {
+    error = "the window is already open";
+    return false;
+  }
+  window_ = Window::Open(options, error);
+  if (!window_) return false;
+  gl_ = GlRenderer::Create(window_->IsGles(), window_->Samples(), error);
+  if (!gl_) {
+    window_.reset();
+    return false;
+  }
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  engine_.App().SetScreenSize(w, h);
+  WindowCallbacks callbacks;
+  callbacks.toggleFullscreen = [this] { ToggleFullscreen(); };
+  callbacks.resized = [this](int, int) {
+    if (!window_) return;
+    int pw = 0, ph = 0;
+    window_->DrawableSize(pw, ph);
+    if (pw > 0 && ph > 0) engine_.App().SetScreenSize(pw, ph);
+  };
+  engine_.GetService<Input>().SetWindowCallbacks(std::move(callbacks));
+  Log::Info("Renderer: " + gl_->DeviceName() + ", " + std::to_string(w) + "x" + std::to_string(h));
+  return true;
+}
+
+void RenderSystem::CloseWindow() {
+  if (!window_) return;
+  if (Input* input = engine_.FindService<Input>()) input->SetWindowCallbacks({});
+  gl_.reset();
+  window_.reset();
+}
+
+void RenderSystem::ToggleFullscreen() {
+  if (window_) window_->ToggleFullscreen();
+}
+
+void RenderSystem::RenderFrame() {
+  if (!window_ || !gl_) return;
+  int w = 0, h = 0;
+  window_->DrawableSize(w, h);
+  gl_->Render(engine_, *this, w, h, stats_);
+}
+
+void RenderSystem::Present() {
+  if (window_) window_->Swap();
+}
+
+bool RenderSystem::ReadFrame(Picture& out, std::string& error) {
+  if (!gl_) {
+    error = "no frame to read: no window is open (headless run)";
+    return false;
+  }
+  if (!gl_->ReadFrame(out)) {
+    error = "no frame has been drawn yet";
+    return false;
+  }
+  return true;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& pngPath, std::string& error) {
+  Picture picture;
+  if (!ReadFrame(picture, error)) {
+    error = "screenshot '" + pngPath + "': " + error;
+    return false;
+  }
+  return image::SavePng(picture, pngPath, error);
+}
+
+std::string RenderSystem::DeviceName() const {
+  return gl_ ? gl_->DeviceName() : std::string();
+}
+
+}  // namespace pt
