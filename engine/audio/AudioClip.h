@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/PcmData.h"
+#include "engine/core/FieldTraits.h"
 
 namespace pt {
 
@@ -43,6 +44,16 @@ class AudioClip {
   std::vector<float> samples_;
 };
 
-using AudioClipPtr = std::shared_ptr<AudioClip>;
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Data form: the clip's resource path as text ("Audio/Bark"), or null. Clips are found through
+// the engine's audio system (files under assets/audio, then the synthesized library).
+template <>
+struct FieldTraits<AudioClipPtr> {
+  static bool Read(const Json& j, AudioClipPtr& out, LoadContext& ctx, std::string& err);
+  static Json Write(const AudioClipPtr& clip, DumpContext&) {
+    return clip ? Json(clip->Name()) : Json(nullptr);
+  }
+};
 
 }  // namespace pt

@@ -18,7 +18,8 @@ void AudioMixerGroup::SetVolumeDb(float db) {
 
 float AudioMixerGroup::Gain() const {
   float gain = 1;
-  for (const AudioMixerGroup* g = this; g; g = g->parent_) gain *= AudioMixer::DbToGain(g->volumeDb_);
+  for (const AudioMixerGroup* g = this; g; g = g->parent_)
+    gain *= AudioMixer::DbToGain(g->volumeDb_);
   return gain;
 }
 
@@ -118,7 +119,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Default() {
   AudioMixerGroup* master = mixer->AddGroup("Master", 0, nullptr);
   AudioMixerGroup* music = mixer->AddGroup("Music", 0, master);
   AudioMixerGroup* sfx = mixer->AddGroup("SFX", 0, master);
-  mixer->parameters_ = {{"MasterVolume", master, 0}, {"MusicVolume", music, 0}, {"SoundVolume", sfx, 0}};
+  mixer->parameters_ = {
+      {"MasterVolume", master, 0}, {"MusicVolume", music, 0}, {"SoundVolume", sfx, 0}};
   return mixer;
 }
 
@@ -135,7 +137,8 @@ bool AudioMixer::SetFloat(const std::string& parameter, float db) {
     return false;
   }
   if (!std::isfinite(db)) {
-    Log::Error("Audio mixer \"" + name_ + "\": parameter \"" + parameter + "\" set to a non-number");
+    Log::Error("Audio mixer \"" + name_ + "\": parameter \"" + parameter +
+               "\" set to a non-number");
     return false;
   }
   p->group->SetVolumeDb(db);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldTraits.h"
+
 namespace pt {
 
 class AudioMixer;
@@ -83,5 +85,22 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 
 using AudioMixerPtr = std::shared_ptr<AudioMixer>;
 using AudioMixerGroupPtr = std::shared_ptr<AudioMixerGroup>;
+
+// Data form: the mixer's name ("Mixer", the file assets/audio/Mixer.json), or null.
+template <>
+struct FieldTraits<AudioMixerPtr> {
+  static bool Read(const Json& j, AudioMixerPtr& out, LoadContext& ctx, std::string& err);
+  static Json Write(const AudioMixerPtr& mixer, DumpContext&) {
+    return mixer ? Json(mixer->Name()) : Json(nullptr);
+  }
+};
+
+// Data form: a group of the game's mixer by name or path ("SFX", "Master/SFX"), or of another
+// mixer as "Name:Group"; or null.
+template <>
+struct FieldTraits<AudioMixerGroupPtr> {
+  static bool Read(const Json& j, AudioMixerGroupPtr& out, LoadContext& ctx, std::string& err);
+  static Json Write(const AudioMixerGroupPtr& group, DumpContext&);
+};
 
 }  // namespace pt

@@ -13,14 +13,15 @@ class SoundLibrary {
  public:
   struct Entry {
     std::string name;
-    bool music;  // loops made to repeat seamlessly
+    bool music;
+    bool loop;  // made to repeat seamlessly
     std::function<PcmData()> render;
   };
 
   static const std::vector<Entry>& Entries();
   static const Entry* Find(const std::string& name);
   // Bumped whenever a sound changes, so cached renders are made again.
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   // Peak levels the library renders to: effects a little under full scale, music lower so
   // effects stay clear over it.
   static constexpr float kEffectPeak = 0.8f;

@@ -5,7 +5,9 @@
 
 namespace pt::synth {
 
-double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double MidiToHz(double midi) {
+  return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 uint32_t Rng::Next() {
   // xorshift32
@@ -123,8 +125,7 @@ Signal Pluck(double hz, double seconds, float velocity, float brightness, uint32
   float base = 1.6f + static_cast<float>(hz) / 400.0f;
   for (int k = 1; k <= 12; ++k) {
     float amp = velocity * std::pow(brightness * 0.85f + 0.1f, static_cast<float>(k - 1)) / k;
-    AddPartial(s, 0, hz * k, amp, base * (1.0f + 0.35f * k * k), 0.002f, length,
-               0.3 * k);
+    AddPartial(s, 0, hz * k, amp, base * (1.0f + 0.35f * k * k), 0.002f, length, 0.3 * k);
   }
   // A soft pick noise, filtered, for the attack.
   Signal pick = WhiteNoise(0.012, seed);
@@ -153,10 +154,12 @@ Signal Bell(double hz, double seconds, float velocity) {
   };
   const P partials[] = {{1.0, 1.0f, 1.4f},  {2.0, 0.45f, 2.2f}, {3.0, 0.12f, 3.5f},
                         {4.2, 0.16f, 6.0f}, {5.4, 0.08f, 9.0f}, {6.8, 0.04f, 14.0f}};
-  for (const auto& p : partials) AddPartial(s, 0, hz * p.ratio, velocity * p.amp, p.decay, 0.0015f, length);
+  for (const auto& p : partials)
+    AddPartial(s, 0, hz * p.ratio, velocity * p.amp, p.decay, 0.0015f, length);
   size_t end = Frames(seconds + 0.4);
   size_t release = Frames(0.8);
-  for (size_t i = end; i < s.size(); ++i) s[i] *= std::max(0.0f, 1.0f - static_cast<float>(i - end) / release);
+  for (size_t i = end; i < s.size(); ++i)
+    s[i] *= std::max(0.0f, 1.0f - static_cast<float>(i - end) / release);
   FadeOut(s, 0.01);
   return s;
 }
@@ -207,7 +210,8 @@ Signal Bass(double hz, double seconds, float velocity) {
   AddPartial(s, 0, hz * 3, velocity * 0.1f, 5.0f, 0.004f, length);
   size_t end = Frames(seconds);
   size_t r = Frames(0.1);
-  for (size_t i = end; i < s.size(); ++i) s[i] *= std::max(0.0f, 1.0f - static_cast<float>(i - end) / r);
+  for (size_t i = end; i < s.size(); ++i)
+    s[i] *= std::max(0.0f, 1.0f - static_cast<float>(i - end) / r);
   FadeOut(s, 0.01);
   return s;
 }
@@ -222,7 +226,8 @@ Signal Horn(double hz, double seconds, float velocity) {
     AddPartial(h, 0, hz * k, 1.0f / k, 0.0f, 0.001f, length, 0.5 * k);
     for (size_t i = 0; i < n; ++i) {
       float t = static_cast<float>(i) / kRate;
-      float bright = 0.25f + 0.45f * std::min(1.0f, t / 0.05f) * (0.75f + 0.25f * std::exp(-t * 6.0f));
+      float bright =
+          0.25f + 0.45f * std::min(1.0f, t / 0.05f) * (0.75f + 0.25f * std::exp(-t * 6.0f));
       s[i] += h[i] * std::pow(bright, static_cast<float>(k - 1));
     }
   }
@@ -263,7 +268,8 @@ Signal Shaker(float velocity, uint32_t seed) {
   return s;
 }
 
-Stereo::Stereo(double seconds) : left(synth::Frames(seconds), 0.0f), right(synth::Frames(seconds), 0.0f) {}
+Stereo::Stereo(double seconds)
+    : left(synth::Frames(seconds), 0.0f), right(synth::Frames(seconds), 0.0f) {}
 
 void Stereo::Mix(const Signal& s, double startSeconds, float gain, float pan) {
   size_t start = synth::Frames(startSeconds);

@@ -12,6 +12,8 @@ namespace {
 using namespace synth;
 
 PcmData FinishMono(Signal s, float peak = SoundLibrary::kEffectPeak) {
+  // Low thumps leave an offset that would make the speaker cone sit off centre.
+  Biquad::Highpass(25).Run(s);
   FadeOut(s, 0.005);
   Normalize(s, peak);
   return MonoPcm(s);
@@ -81,7 +83,8 @@ PcmData LevelUp() {
     out.Mix(Bell(MidiToHz(run[i] + 12), step, 0.5f), i * step, 0.3f, 0);
   }
   double hold = 3 * step;
-  for (int m : {60, 64, 67, 72}) out.Mix(Horn(MidiToHz(m), 0.8, 0.7f), hold, 0.45f, (m - 66) / 12.0f);
+  for (int m : {60, 64, 67, 72})
+    out.Mix(Horn(MidiToHz(m), 0.8, 0.7f), hold, 0.45f, (m - 66) / 12.0f);
   out.Mix(Bell(MidiToHz(84), 0.6, 0.8f), hold, 0.5f, 0);
   out.Mix(Bass(MidiToHz(48), 0.8, 0.8f), hold, 0.5f, 0);
   out.Reverb(0.15f, 0.5f, 0.4f);
@@ -113,8 +116,11 @@ PcmData Bark() {
     voiced[i] = static_cast<float>(v) * env + rng.Signed() * 0.15f * env;
   }
   Signal s(n, 0.0f);
-  Biquad f1 = Biquad::Bandpass(900, 2.2), f2 = Biquad::Bandpass(1800, 3.0), f0 = Biquad::Lowpass(700);
-  for (size_t i = 0; i < n; ++i) s[i] = f1.Process(voiced[i]) * 1.0f + f2.Process(voiced[i]) * 0.45f + f0.Process(voiced[i]) * 0.6f;
+  Biquad f1 = Biquad::Bandpass(900, 2.2), f2 = Biquad::Bandpass(1800, 3.0),
+         f0 = Biquad::Lowpass(700);
+  for (size_t i = 0; i < n; ++i)
+    s[i] =
+        f1.Process(voiced[i]) * 1.0f + f2.Process(voiced[i]) * 0.45f + f0.Process(voiced[i]) * 0.6f;
   Biquad soft = Biquad::Lowpass(3200);
   soft.Run(s);
   s.resize(Frames(0.3), 0.0f);
@@ -191,6 +197,11 @@ PcmData BoatEngine() {
   lp.Run(twice);
   lp2.Run(twice);
   Signal s(twice.begin() + static_cast<long>(n), twice.end());
+  // The putts are one-sided pulses: take out their average (a constant keeps the seam intact).
+  double mean = 0;
+  for (float x : s) mean += x;
+  mean /= static_cast<double>(s.size());
+  for (float& x : s) x -= static_cast<float>(mean);
   Normalize(s, 0.6f);
   return MonoPcm(s);
 }
@@ -201,11 +212,14 @@ PcmData Crash() {
   MixInto(s, Glide(120, 50, 0.3, 12.0f), 0, 0.9f);
   Signal clang;
   const double ratios[] = {1.0, 1.47, 2.09, 2.56, 3.21};
-  for (int i = 0; i < 5; ++i) AddPartial(clang, 0, 420 * ratios[i], 0.3f / (1 + i * 0.5f), 9.0f + i * 3, 0.001f, 0.8);
+  for (int i = 0; i < 5; ++i)
+    AddPartial(clang, 0, 420 * ratios[i], 0.3f / (1 + i * 0.5f), 9.0f + i * 3, 0.001f, 0.8);
   MixInto(s, clang, 0.004, 0.6f);
   Rng rng(61);
   for (int i = 0; i < 8; ++i)
-    MixInto(s, NoiseBurst(0.03, rng.Next(), Biquad::Bandpass(1500 + rng.Unit() * 2500, 3.0), 0.0005f, 150.0f),
+    MixInto(s,
+            NoiseBurst(0.03, rng.Next(), Biquad::Bandpass(1500 + rng.Unit() * 2500, 3.0), 0.0005f,
+                       150.0f),
             0.08 + rng.Unit() * 0.5, 0.3f * static_cast<float>(std::exp(-i * 0.2)));
   s.resize(Frames(1.1), 0.0f);
   FadeOut(s, 0.2);
@@ -263,7 +277,8 @@ PcmData PigeonsTakeOff() {
     for (int k = 0; k < flaps; ++k) {
       double at = start + k / rate;
       float gain = static_cast<float>(std::exp(-at * 1.4)) * (0.6f + 0.4f * rng.Unit());
-      MixInto(s, NoiseBurst(0.06, rng.Next(), Biquad::Bandpass(center, 1.3), 0.01f, 45.0f), at, gain);
+      MixInto(s, NoiseBurst(0.06, rng.Next(), Biquad::Bandpass(center, 1.3), 0.01f, 45.0f), at,
+              gain);
     }
   }
   s.resize(Frames(1.7), 0.0f);

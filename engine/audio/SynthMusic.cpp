@@ -123,7 +123,8 @@ std::vector<Note> Melody(const Song& song, uint32_t seed, int lo, int hi,
         pitch = Nearest(tones, target);
       } else {
         pitch = Nearest(scale, target);
-        if (pitch == current && rng.Unit() < 0.6f) pitch = Nearest(scale, current + (step >= 0 ? 2 : -2));
+        if (pitch == current && rng.Unit() < 0.6f)
+          pitch = Nearest(scale, current + (step >= 0 ? 2 : -2));
       }
       current = pitch;
       float velocity = (strong ? 0.9f : 0.72f) + rng.Signed() * 0.06f;
@@ -160,7 +161,8 @@ std::vector<Note> BassLine(const Song& song, bool walking, float velocity) {
     double t = song.Bar() * bar;
     if (walking) {
       out.push_back({t, beat * 1.8, root, velocity});
-      out.push_back({t + beat * 2, beat * 1.3, root + 7 <= song.key - 5 ? root + 7 : root - 5, velocity * 0.8f});
+      out.push_back({t + beat * 2, beat * 1.3, root + 7 <= song.key - 5 ? root + 7 : root - 5,
+                     velocity * 0.8f});
       // A passing scale note leading into the next bar's root.
       const Chord& next = song.bars[(bar + 1) % song.bars.size()];
       int nextRoot = RootBelow(song, next, song.key - 12);
@@ -212,20 +214,28 @@ void Percussion(Stereo& out, const Song& song, float kick, float shaker, uint32_
     }
     if (shaker > 0)
       for (int e = 1; e < 8; e += 2)
-        out.Mix(Shaker(1.0f, rng.Next()), t + e * eighth, shaker * (e == 3 || e == 7 ? 1.0f : 0.7f), 0.3f);
+        out.Mix(Shaker(1.0f, rng.Next()), t + e * eighth, shaker * (e == 3 || e == 7 ? 1.0f : 0.7f),
+                0.3f);
   }
 }
 
 PcmData Finish(Stereo& out, const Song& song, float reverb) {
   out.Reverb(reverb, 0.75f, 0.4f);
   out.WrapLoop(Frames(song.Length()));
+  for (std::vector<float>* side : {&out.left, &out.right}) {
+    double mean = 0;
+    for (float x : *side) mean += x;
+    mean /= static_cast<double>(side->size());
+    for (float& x : *side) x -= static_cast<float>(mean);
+  }
   out.Normalize(SoundLibrary::kMusicPeak);
   return out.ToPcm();
 }
 
 Instrument PluckWith(float brightness) {
   return [brightness](const Note& n) {
-    return Pluck(MidiToHz(n.midi), n.length, n.velocity, brightness, static_cast<uint32_t>(n.midi * 7919 + 1));
+    return Pluck(MidiToHz(n.midi), n.length, n.velocity, brightness,
+                 static_cast<uint32_t>(n.midi * 7919 + 1));
   };
 }
 Instrument BellInstrument() {
@@ -257,7 +267,8 @@ PcmData MenuMusic() {
   Play(out, melodyA, BellInstrument(), 0.5f, 0.1f);
   Play(out, melodyB, BellInstrument(), 0.45f, -0.1f);
   Play(out, melodyB, PluckWith(0.6f), 0.22f, 0.3f);
-  Play(out, Arpeggio(song, 57, 74, {0, 2, 1, 3, 2, 1, 3, 2}, 1, 0.55f), PluckWith(0.45f), 0.32f, -0.3f, 0.3f);
+  Play(out, Arpeggio(song, 57, 74, {0, 2, 1, 3, 2, 1, 3, 2}, 1, 0.55f), PluckWith(0.45f), 0.32f,
+       -0.3f, 0.3f);
   Play(out, BassLine(song, true, 0.8f), BassInstrument(), 0.55f, 0);
   Play(out, PadChords(song, 57, 69, 0.5f), PadInstrument(), 0.12f, 0, 0.4f);
   Percussion(out, song, 0.35f, 0.1f, 5);
@@ -287,7 +298,8 @@ PcmData TownMusic() {
 
 // Calm: C major with seventh chords, 72 beats a minute, pad and slow bell notes, no drums.
 PcmData PuzzleMusic() {
-  Song song{60, 72, {kImaj7, kvi7, kIVmaj7, kV, kiii7, kvi7, kii7, kVsus, kImaj7, kIVmaj7, kii7, kV}};
+  Song song{
+      60, 72, {kImaj7, kvi7, kIVmaj7, kV, kiii7, kvi7, kii7, kVsus, kImaj7, kIVmaj7, kii7, kV}};
   Stereo out(song.Length() + 4);
   std::vector<Rhythm> rhythms = {{{0, 4}, {4, 4}}, {{0, 6}, {6, 2}}, {{2, 2}, {4, 4}}};
   Rhythm cadence = {{0, 8}};

@@ -10,7 +10,9 @@
 namespace pt {
 namespace {
 
-uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Read16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Read32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -39,7 +41,8 @@ float SampleAt(const uint8_t* p, int bits, bool isFloat) {
     case 16:
       return static_cast<int16_t>(Read16(p)) / 32768.0f;
     case 24: {
-      int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24));
+      int32_t v =
+          static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24));
       return static_cast<float>(v >> 8) / 8388608.0f;
     }
     default:
@@ -94,8 +97,9 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& out, std::string& erro
     return false;
   }
   bool isFloat = format == kFormatFloat;
-  bool supported = (format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
-                   (isFloat && bits == 32);
+  bool supported =
+      (format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+      (isFloat && bits == 32);
   if (!supported) {
     error = "unsupported sample format " + std::to_string(format) + " with " +
             std::to_string(bits) + " bits";
@@ -106,7 +110,8 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& out, std::string& erro
     return false;
   }
   int bytesPerSample = bits / 8;
-  if (blockAlign < channels * bytesPerSample) blockAlign = static_cast<uint16_t>(channels * bytesPerSample);
+  if (blockAlign < channels * bytesPerSample)
+    blockAlign = static_cast<uint16_t>(channels * bytesPerSample);
   size_t frames = sampleBytes / blockAlign;
   int outChannels = channels == 1 ? 1 : 2;
   out.channels = outChannels;
@@ -168,7 +173,8 @@ bool WriteWav16File(const std::string& path, const PcmData& pcm, std::string& er
       error = "cannot write " + path;
       return false;
     }
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) {
       error = "cannot write " + path;
       return false;
@@ -184,7 +190,8 @@ bool WriteWav16File(const std::string& path, const PcmData& pcm, std::string& er
 
 bool DecodeAudio(const uint8_t* data, size_t size, PcmData& out, std::string& error) {
   if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return DecodeWav(data, size, out, error);
-  if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return DecodeOggVorbis(data, size, out, error);
+  if (size >= 4 && std::memcmp(data, "OggS", 4) == 0)
+    return DecodeOggVorbis(data, size, out, error);
   error = "unknown sound format (expected WAV or Ogg Vorbis)";
   return false;
 }
@@ -195,7 +202,8 @@ bool DecodeAudioFile(const std::string& path, PcmData& out, std::string& error) 
     error = "cannot open " + path;
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
   if (!DecodeAudio(bytes.data(), bytes.size(), out, error)) {
     error = path + ": " + error;
     return false;

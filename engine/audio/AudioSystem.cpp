@@ -1,0 +1,365 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace pt {
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t FramesAt(double seconds) {
+  return std::max<int64_t>(0, std::llround(seconds * AudioSystem::kSampleRate));
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::string temp = path + ".part";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) return false;
+  }
+  fs::rename(temp, path, ec);
+  if (ec) fs::remove(temp, ec);
+  return !ec;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+  // Created part-way through a frame, the system still mixes that whole frame.
+  const Time& time = engine.GetTime();
+  mixed_ = FramesAt(time.UnscaledTime() - time.UnscaledDeltaTime());
+  hook_ = engine.AddPhaseHook(Phase::Audio, [this] { MixFrame(); });
+  engine.AddStateSection("audio", [this] {
+    nlohmann::json parameters = nlohmann::json::object();
+    AudioMixerPtr mixer = MainMixer();
+    for (const std::string& name : mixer->ExposedParameters()) {
+      float db = 0;
+      mixer->GetFloat(name, db);
+      parameters[name] = db;
+    }
+    return nlohmann::json{{"mixer", mixer->Name()}, {"parameters", parameters}};
+  });
+}
+
+AudioSystem::~AudioSystem() {
+  engine_.RemovePhaseHook(hook_);
+  std::string error;
+  if (capture_.Active() && !capture_.Finish(error)) Log::Error(error);
+  device_.Close();
+}
+
+// --- Output ------------------------------------------------------------------------------------
+
+bool AudioSystem::OpenDevice(std::string& error) {
+  return device_.Open(kSampleRate, error);
+}
+
+void AudioSystem::CloseDevice() {
+  device_.Close();
+}
+
+bool AudioSystem::StartCapture(const std::string& path, std::string& error) {
+  return capture_.Start(path, kSampleRate, error);
+}
+
+bool AudioSystem::FinishCapture(std::string& error) {
+  return capture_.Finish(error);
+}
+
+// --- Resources ---------------------------------------------------------------------------------
+
+std::string AudioSystem::SoundCacheFolder() const {
+  return engine_.App().PersistentDataPath() + "/SoundCache/v" +
+         std::to_string(SoundLibrary::kVersion);
+}
+
+AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath, std::string& error) {
+  auto cached = clips_.find(resourcePath);
+  if (cached != clips_.end()) return cached->second;
+  if (resourcePath.empty() || !Resources::IsSafeRelativePath(resourcePath)) {
+    error = "bad sound resource path \"" + resourcePath + "\"";
+    return nullptr;
+  }
+  AudioClipPtr clip;
+  // A file the designers put in the assets wins over a synthesized sound of the same name.
+  for (const char* ext : {".wav", ".ogg"}) {
+    std::string file = engine_.App().AssetsPath() + "/audio/" + resourcePath + ext;
+    if (!fs::is_regular_file(file)) continue;
+    clip = AudioClip::LoadFile(file, resourcePath, error);
+    if (!clip) return nullptr;
+    break;
+  }
+  if (!clip) {
+    const SoundLibrary::Entry* entry = SoundLibrary::Find(resourcePath);
+    if (!entry) {
+      error = "no sound \"" + resourcePath + "\" (no file audio/" + resourcePath +
+              ".wav or .ogg in the assets, and no synthesized sound of that name)";
+      return nullptr;
+    }
+    std::string file = SoundCacheFolder() + "/" + resourcePath + ".wav";
+    PcmData pcm;
+    std::string cacheError;
+    if (!fs::is_regular_file(file) || !DecodeAudioFile(file, pcm, cacheError)) {
+      // Rendered once per data folder. The 16-bit file's own samples are played, so a first
+      // run sounds exactly like every later one.
+      std::vector<uint8_t> bytes = EncodeWav16(entry->render());
+      if (!WriteBytes(file, bytes))
+        Log::Warning("Sound cache: cannot write " + file + "; the sound is made again next run");
+      if (!DecodeWav(bytes.data(), bytes.size(), pcm, cacheError)) {
+        error = "sound \"" + resourcePath + "\": " + cacheError;
+        return nullptr;
+      }
+    }
+    clip = AudioClip::FromPcm(resourcePath, std::move(pcm));
+  }
+  clips_[resourcePath] = clip;
+  return clip;
+}
+
+AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath) {
+  std::string error;
+  AudioClipPtr clip = LoadClip(resourcePath, error);
+  if (!clip) Log::Error(error);
+  return clip;
+}
+
+AudioMixerPtr AudioSystem::LoadMixer(const std::string& name, std::string& error) {
+  auto cached = mixers_.find(name);
+  if (cached != mixers_.end()) return cached->second;
+  if (name.empty() || name.find('/') != std::string::npos || !Resources::IsSafeRelativePath(name)) {
+    error = "bad mixer name \"" + name + "\"";
+    return nullptr;
+  }
+  std::string file = "audio/" + name + ".json";
+  auto json = engine_.GetResources().LoadJson(file, error);
+  if (!json) return nullptr;
+  AudioMixerPtr mixer = AudioMixer::FromJson(*json, name, error);
+  if (!mixer) {
+    error = file + ": " + error;
+    return nullptr;
+  }
+  mixers_[name] = mixer;
+  return mixer;
+}
+
+AudioMixerPtr AudioSystem::MainMixer() {
+  std::string error;
+  if (AudioMixerPtr mixer = LoadMixer("Mixer", error)) return mixer;
+  Log::Error("Audio mixer: " + error + "; using a plain Master/Music/SFX mixer");
+  AudioMixerPtr fallback = AudioMixer::Default();
+  mixers_["Mixer"] = fallback;
+  return fallback;
+}
+
+// --- Sources and listeners ---------------------------------------------------------------------
+
+void AudioSystem::Register(AudioSource& source) {
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
+    sources_.push_back(&source);
+}
+
+void AudioSystem::Unregister(AudioSource& source) {
+  std::erase(sources_, &source);
+}
+
+void AudioSystem::Register(AudioListener& listener) {
+  std::erase(listeners_, &listener);
+  listeners_.push_back(&listener);
+  if (listeners_.size() > 1 && !warnedListeners_) {
+    warnedListeners_ = true;
+    Log::Warning("There are " + std::to_string(listeners_.size()) +
+                 " audio listeners enabled; the last one enabled (" +
+                 listener.GetGameObject().Path() + ") is used");
+  }
+}
+
+void AudioSystem::Unregister(AudioListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
+AudioListener* AudioSystem::ActiveListener() const {
+  for (auto it = listeners_.rbegin(); it != listeners_.rend(); ++it)
+    if ((*it)->IsActiveAndEnabled()) return *it;
+  return nullptr;
+}
+
+void AudioSystem::WarnNoListener() {
+  if (warnedNoListener_) return;
+  warnedNoListener_ = true;
+  Log::Warning(
+      "There are no audio listeners in the scene: 3D sounds are silent until one is enabled");
+}
+
+void AudioSystem::FadeOut(AudioVoice voice) {
+  if (voice.Ended() || !voice.mixed) return;
+  voice.scale = 1;  // its gains already include the one-shot scale
+  fades_.push_back({std::move(voice), kFadeFrames});
+}
+
+// --- Mixing ------------------------------------------------------------------------------------
+
+void AudioSystem::SourceGains(AudioSource& source, AudioListener* listener, float& left,
+                              float& right) {
+  float base =
+      source.mute || !std::isfinite(source.volume) ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
+  if (source.outputAudioMixerGroup) base *= source.outputAudioMixerGroup->Gain();
+  float blend =
+      std::isfinite(source.spatialBlend) ? std::clamp(source.spatialBlend, 0.0f, 1.0f) : 0.0f;
+  float pan = std::isfinite(source.panStereo) ? std::clamp(source.panStereo, -1.0f, 1.0f) : 0.0f;
+  float left2 = pan > 0 ? 1 - pan : 1, right2 = pan < 0 ? 1 + pan : 1;
+  float left3 = 0, right3 = 0;
+  if (blend > 0) {
+    if (listener) {
+      Vec3 offset = source.GetTransform().Position() - listener->GetTransform().Position();
+      float distance = glm::length(offset);
+      float nearest = std::max(source.minDistance, 0.001f);
+      float farthest = std::max(source.maxDistance, nearest);
+      float attenuation;
+      if (source.rolloffMode == AudioRolloffMode::Linear)
+        attenuation = farthest > nearest
+                          ? std::clamp(1 - (distance - nearest) / (farthest - nearest), 0.0f, 1.0f)
+                          : (distance <= nearest ? 1.0f : 0.0f);
+      else
+        attenuation = nearest / std::clamp(distance, nearest, farthest);
+      // Sounds to one side are softer in the far ear, never louder in the near one.
+      float side =
+          distance > 1e-4f ? glm::dot(offset / distance, listener->GetTransform().Right()) : 0.0f;
+      left3 = attenuation * (1 - 0.6f * std::max(0.0f, side));
+      right3 = attenuation * (1 - 0.6f * std::max(0.0f, -side));
+    } else if (source.IsPlaying()) {
+      WarnNoListener();
+    }
+  }
+  left = base * (left2 * (1 - blend) + left3 * blend);
+  right = base * (right2 * (1 - blend) + right3 * blend);
+}
+
+void AudioSystem::MixFrame() {
+  int64_t target = FramesAt(engine_.GetTime().UnscaledTime());
+  if (target <= mixed_) {
+    block_.clear();
+    return;
+  }
+  Mix(static_cast<size_t>(target - mixed_));
+  mixed_ = target;
+}
+
+void AudioSystem::Mix(size_t frames) {
+  block_.assign(frames * 2, 0.0f);
+  AudioListener* listener = ActiveListener();
+  // Mixing calls no component hooks, so the list cannot change under the loop; sources on
+  // objects destroyed this frame are still listed (until the frame's end) and stop here.
+  for (AudioSource* source : sources_) {
+    if (!source->IsActiveAndEnabled()) {
+      source->Stop();
+      continue;
+    }
+    float left = 0, right = 0;
+    SourceGains(*source, listener, left, right);
+    source->MixBlock(block_.data(), frames, left, right);
+  }
+  for (Fade& fade : fades_) {
+    size_t n = std::min(fade.left, frames);
+    float keep = static_cast<float>(fade.left - n) / static_cast<float>(fade.left);
+    MixVoice(fade.voice, block_.data(), n, fade.voice.gainLeft * keep, fade.voice.gainRight * keep);
+    fade.left -= n;
+    if (fade.voice.Ended()) fade.left = 0;
+  }
+  std::erase_if(fades_, [](const Fade& f) { return f.left == 0; });
+  for (float& s : block_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  device_.Push(block_.data(), frames);
+  capture_.Write(block_.data(), frames);
+}
+
+// --- Data fields -------------------------------------------------------------------------------
+
+namespace {
+
+AudioSystem* SystemFor(std::string& err, const char* what) {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) err = std::string("no engine to find the ") + what + " in";
+  return engine ? &engine->GetService<AudioSystem>() : nullptr;
+}
+
+}  // namespace
+
+bool FieldTraits<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadContext&,
+                                     std::string& err) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!j.is_string()) {
+    err = "expected a sound resource path such as \"Audio/Bark\"";
+    return false;
+  }
+  AudioSystem* system = SystemFor(err, "sound");
+  if (!system) return false;
+  out = system->LoadClip(j.get<std::string>(), err);
+  return out != nullptr;
+}
+
+bool FieldTraits<AudioMixerPtr>::Read(const Json& j, AudioMixerPtr& out, LoadContext&,
+                                      std::string& err) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!j.is_string()) {
+    err = "expected a mixer name such as \"Mixer\"";
+    return false;
+  }
+  AudioSystem* system = SystemFor(err, "mixer");
+  if (!system) return false;
+  out = system->LoadMixer(j.get<std::string>(), err);
+  return out != nullptr;
+}
+
+bool FieldTraits<AudioMixerGroupPtr>::Read(const Json& j, AudioMixerGroupPtr& out, LoadContext&,
+                                           std::string& err) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!j.is_string()) {
+    err = "expected a mixer group such as \"SFX\" or \"Master/SFX\"";
+    return false;
+  }
+  AudioSystem* system = SystemFor(err, "mixer group");
+  if (!system) return false;
+  std::string text = j.get<std::string>();
+  AudioMixerPtr mixer;
+  std::string group = text;
+  if (size_t colon = text.find(':'); colon != std::string::npos) {
+    mixer = system->LoadMixer(text.substr(0, colon), err);
+    if (!mixer) return false;
+    group = text.substr(colon + 1);
+  } else {
+    mixer = system->MainMixer();
+  }
+  out = mixer->FindGroup(group);
+  if (!out) err = "the mixer \"" + mixer->Name() + "\" has no group \"" + group + "\"";
+  return out != nullptr;
+}
+
+Json FieldTraits<AudioMixerGroupPtr>::Write(const AudioMixerGroupPtr& group, DumpContext&) {
+  if (!group) return nullptr;
+  const std::string& mixer = group->Mixer().Name();
+  return mixer == "Mixer" ? group->Path() : mixer + ":" + group->Path();
+}
+
+}  // namespace pt

@@ -1,0 +1,73 @@
+#include "engine/audio/AudioVoice.h"
+
+#include <algorithm>
+
+namespace pt {
+
+bool AdvanceVoice(AudioVoice& voice, size_t frames) {
+  if (voice.Ended()) return false;
+  size_t length = voice.clip->Frames();
+  if (length == 0) return false;
+  voice.position += frames;
+  if (voice.loop)
+    voice.position %= length;
+  else if (voice.position >= length)
+    voice.position = length;
+  return !voice.Ended();
+}
+
+bool MixVoice(AudioVoice& voice, float* out, size_t frames, float left, float right) {
+  if (voice.Ended()) return false;
+  const AudioClip& clip = *voice.clip;
+  const size_t length = clip.Frames();
+  if (length == 0) return false;
+  left *= voice.scale;
+  right *= voice.scale;
+  if (!voice.mixed) {
+    voice.gainLeft = left;
+    voice.gainRight = right;
+    voice.mixed = true;
+  }
+  if (left == 0 && right == 0 && voice.gainLeft == 0 && voice.gainRight == 0)
+    return AdvanceVoice(voice, frames);
+
+  const float fromLeft = voice.gainLeft, fromRight = voice.gainRight;
+  const bool ramp = fromLeft != left || fromRight != right;
+  const float stepLeft = (left - fromLeft) / static_cast<float>(frames);
+  const float stepRight = (right - fromRight) / static_cast<float>(frames);
+  const float* data = clip.Data().data();
+  const bool stereo = clip.Channels() == 2;
+  size_t done = 0;
+  // Runs up to the clip's end, so the inner loops have no wrap test. While the gains move,
+  // frame k of the block gets from + step × (k + 1): the last frame lands on the new gains.
+  while (done < frames) {
+    if (voice.position >= length) {
+      if (!voice.loop) break;
+      voice.position = 0;
+    }
+    size_t run = std::min(frames - done, length - voice.position);
+    float* o = out + done * 2;
+    const float* s = data + voice.position * (stereo ? 2 : 1);
+    const size_t step = stereo ? 2 : 1, right1 = stereo ? 1 : 0;
+    if (!ramp) {
+      for (size_t i = 0; i < run; ++i) {
+        o[2 * i] += s[i * step] * left;
+        o[2 * i + 1] += s[i * step + right1] * right;
+      }
+    } else {
+      for (size_t i = 0; i < run; ++i) {
+        auto k = static_cast<float>(done + i + 1);
+        o[2 * i] += s[i * step] * (fromLeft + stepLeft * k);
+        o[2 * i + 1] += s[i * step + right1] * (fromRight + stepRight * k);
+      }
+    }
+    voice.position += run;
+    done += run;
+  }
+  voice.gainLeft = left;
+  voice.gainRight = right;
+  if (voice.loop && voice.position >= length) voice.position = 0;
+  return !voice.Ended();
+}
+
+}  // namespace pt

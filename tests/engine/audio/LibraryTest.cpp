@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/Synth.h"
+#include "tests/support/TestSupport.h"
+
+namespace pt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
+  EngineConfig config = HeadlessConfig();
+  std::vector<float> first;
+  std::string cacheFile;
+  {
+    Engine engine(config);
+    auto& audio = engine.GetService<AudioSystem>();
+    AudioClipPtr bark = audio.LoadClip("Audio/Bark");
+    ASSERT_NE(bark, nullptr);
+    EXPECT_EQ(bark->Name(), "Audio/Bark");
+    EXPECT_GT(bark->Length(), 0.1f);
+    EXPECT_LT(bark->Length(), 1.0f);
+    EXPECT_EQ(audio.LoadClip("Audio/Bark"), bark);  // one clip per engine
+    cacheFile = audio.SoundCacheFolder() + "/Audio/Bark.wav";
+    EXPECT_TRUE(fs::is_regular_file(cacheFile));
+    first = bark->Data();
+  }
+  // A later run reads the file and plays the very same samples.
+  {
+    Engine engine(config);
+    EXPECT_EQ(engine.GetService<AudioSystem>().LoadClip("Audio/Bark")->Data(), first);
+  }
+  // A damaged cache file is made again.
+  std::ofstream(cacheFile, std::ios::trunc) << "RIFF garbage";
+  {
+    Engine engine(config);
+    EXPECT_EQ(engine.GetService<AudioSystem>().LoadClip("Audio/Bark")->Data(), first);
+  }
+}
+
+TEST(LibraryTest, AFileInTheAssetsWinsAndBadNamesAreErrors) {
+  std::string assets = TempFolder();
+  fs::create_directories(assets + "/audio/Audio");
+  PcmData pcm;
+  pcm.samples.assign(4800, 0.1f);
+  std::string error;
+  ASSERT_TRUE(WriteWav16File(assets + "/audio/Audio/Bark.wav", pcm, error)) << error;
+  LogCapture log;
+  EngineConfig config = HeadlessConfig();
+  config.assetsPath = assets;
+  Engine engine(config);
+  auto& audio = engine.GetService<AudioSystem>();
+  AudioClipPtr bark = audio.LoadClip("Audio/Bark", error);
+  ASSERT_NE(bark, nullptr) << error;
+  EXPECT_NEAR(bark->Length(), 0.1f, 1e-6);
+  struct Case {
+    const char* path;
+    const char* error;
+  } cases[] = {{"Audio/Meow", "no sound \"Audio/Meow\""},
+               {"../Audio/Bark", "bad sound resource path"},
+               {"/etc/passwd", "bad sound resource path"},
+               {"", "bad sound resource path"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(audio.LoadClip(c.path, error), nullptr) << c.path;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
+  }
+}
+
+// --- Listening by numbers -----------------------------------------------------------------
+
+// Power of one frequency in a mono signal (Goertzel).
+double PowerAt(const std::vector<float>& s, double hz) {
+  double w = 2 * synth::kPi * hz / synth::kRate, c = 2 * std::cos(w);
+  double a = 0, b = 0;
+  for (float x : s) {
+    double n = x + c * a - b;
+    b = a;
+    a = n;
+  }
+  return a * a + b * b - c * a * b;
+}
+
+// Each sound rendered once for the tests below.
+const PcmData& Rendered(const SoundLibrary::Entry& entry) {
+  static std::map<std::string, PcmData> cache;
+  auto it = cache.find(entry.name);
+  if (it == cache.end()) it = cache.emplace(entry.name, entry.render()).first;
+  return it->second;
+}
+
+std::vector<float> Channel(const PcmData& pcm, int channel) {
+  std::vector<float> out(pcm.Frames());
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = pcm.samples[i * pcm.channels + channel % pcm.channels];
+  return out;
+}
+
+TEST(LibraryTest, EverySoundIsCleanAtItsEdgesAndUnclipped) {
+  ASSERT_GE(SoundLibrary::Entries().size(), 17u);
+  for (const auto& entry : SoundLibrary::Entries()) {
+    const PcmData& pcm = Rendered(entry);
+    ASSERT_GT(pcm.Frames(), 0u) << entry.name;
+    EXPECT_EQ(pcm.sampleRate, 48000) << entry.name;
+    for (int c = 0; c < pcm.channels; ++c) {
+      std::vector<float> s = Channel(pcm, c);
+      float peak = 0;
+      double mean = 0;
+      for (float x : s) {
+        peak = std::max(peak, std::abs(x));
+        mean += x;
+      }
+      mean /= static_cast<double>(s.size());
+      EXPECT_LE(peak, 0.9f) << entry.name;  // headroom: no clipping when a few overlap
+      EXPECT_GE(peak, 0.3f) << entry.name;  // and loud enough to be heard
+      EXPECT_LT(std::abs(mean), 0.002) << entry.name << " has a DC offset";
+      if (entry.loop) {
+        // A seamless loop: the step from the last sample to the first is an ordinary one.
+        std::vector<float> steps;
+        for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+        float usual = steps[steps.size() * 999 / 1000];
+        EXPECT_LE(std::abs(s.front() - s.back()), usual) << entry.name << " clicks at its seam";
+      } else {
+        // Starts and ends at rest, so it never clicks in or out.
+        EXPECT_LT(std::abs(s.front()), 0.01f) << entry.name;
+        EXPECT_LT(std::abs(s.back()), 0.001f) << entry.name;
+        EXPECT_LT(pcm.Frames(), 3u * 48000) << entry.name;
+      }
+    }
+    if (entry.music) {
+      EXPECT_GE(pcm.Frames(), 30u * 48000) << entry.name;
+    }
+  }
+}
+
+TEST(LibraryTest, MusicIsInTuneAndInItsKey) {
+  struct Case {
+    const char* name;
+    int tonic;  // pitch class
+  } cases[] = {{"Music/Menu", 2}, {"Music/Town", 5}, {"Music/Puzzle", 0}};
+  const int major[] = {0, 2, 4, 5, 7, 9, 11};
+  for (const Case& c : cases) {
+    const PcmData& pcm = Rendered(*SoundLibrary::Find(c.name));
+    std::vector<float> s = Channel(pcm, 0);
+    s.resize(8 * 48000);
+    double inKey = 0, all = 0, offPitch = 0;
+    for (int midi = 45; midi <= 93; ++midi) {
+      double p = PowerAt(s, synth::MidiToHz(midi));
+      int pc = ((midi - c.tonic) % 12 + 12) % 12;
+      all += p;
+      if (std::find(std::begin(major), std::end(major), pc) != std::end(major)) inKey += p;
+      // A quarter tone off every note: an instrument out of tune would show up here.
+      offPitch += PowerAt(s, synth::MidiToHz(midi + 0.5));
+    }
+    EXPECT_GT(inKey / all, 0.95) << c.name;
+    EXPECT_LT(offPitch / all, 0.1) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace pt::test

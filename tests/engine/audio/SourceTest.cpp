@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/SceneLoader.h"
+#include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace pt::test {
+namespace {
+
+class SourceTest : public ::testing::Test {
+ protected:
+  AudioSource* MakeSource(const AudioClipPtr& clip, const Vec3& position = Vec3(0)) {
+    GameObject* object = engine.CreateObject("Speaker");
+    object->GetTransform().SetPosition(position);
+    auto* source = object->AddComponent<AudioSource>();
+    source->clip = clip;
+    return source;
+  }
+  const std::vector<float>& Block() const { return audio.LastBlock(); }
+
+  Engine engine{HeadlessConfig()};
+  AudioSystem& audio = engine.GetService<AudioSystem>();
+};
+
+TEST_F(SourceTest, EachFrameMixesItsShareOfSamples) {
+  engine.RunFrames(3);
+  EXPECT_EQ(audio.MixedFrames(), 3 * 1600);
+  EXPECT_EQ(Block().size(), 1600u * 2);
+}
+
+TEST_F(SourceTest, IsPlayingEndsAfterTheClipsLengthInFrames) {
+  struct Case {
+    double seconds;
+    int frames;
+  } cases[] = {{1.0, 30}, {0.5, 15}, {0.01, 1}, {1.01, 31}};
+  for (const Case& c : cases) {
+    AudioSource* source = MakeSource(ConstantClip(c.seconds));
+    source->Play();
+    for (int f = 1; f < c.frames; ++f) {
+      engine.Frame();
+      ASSERT_TRUE(source->IsPlaying()) << c.seconds << " s, frame " << f;
+    }
+    engine.Frame();
+    EXPECT_FALSE(source->IsPlaying()) << c.seconds << " s";
+    engine.Destroy(&source->GetGameObject());
+  }
+}
+
+TEST_F(SourceTest, LoopingGoesOnUntilLoopIsTurnedOff) {
+  AudioSource* source = MakeSource(ConstantClip(1.0));
+  source->loop = true;
+  source->Play();
+  engine.RunFrames(95);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_NEAR(source->Time(), 5.0 / 30, 1e-6);
+  // The pass under way plays out.
+  source->loop = false;
+  engine.RunFrames(24);
+  EXPECT_TRUE(source->IsPlaying());
+  engine.Frame();
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(SourceTest, OneShotsOverlapAndLeaveTheClipInPlace) {
+  AudioClipPtr own = ConstantClip(2.0, 0.2f, "Own");
+  AudioClipPtr shot = ConstantClip(0.5, 0.1f, "Shot");
+  AudioSource* source = MakeSource(own);
+  source->Play();
+  engine.Frame();
+  source->PlayOneShot(shot);
+  source->PlayOneShot(shot, 0.5f);
+  EXPECT_EQ(source->clip, own);
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.2f + 0.1f + 0.05f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 1), 0.2f + 0.1f + 0.05f, 1e-6);
+  engine.RunFrames(15);
+  EXPECT_NEAR(PeakOf(Block(), 0), 0.2f, 1e-6);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->clip, own);
+  // Restarting the own clip after a one-shot (as a sound manager does) starts it from 0.
+  source->PlayOneShot(shot);
+  source->Play();
+  EXPECT_EQ(source->Time(), 0.0f);
+
+  // A source with no clip of its own plays only the one-shot.
+  AudioSource* bare = MakeSource(nullptr);
+  bare->PlayOneShot(shot);
+  EXPECT_TRUE(bare->IsPlaying());
+  engine.RunFrames(15);
+  EXPECT_FALSE(bare->IsPlaying());
+  EXPECT_EQ(bare->clip, nullptr);
+}
+
+TEST_F(SourceTest, MuteSilencesButKeepsPlaying) {
+  AudioSource* source = MakeSource(ConstantClip(2.0));
+  source->mute = true;
+  source->Play();
+  engine.RunFrames(10);
+  EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+  EXPECT_EQ(PeakOf(Block(), 1), 0.0f);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_NEAR(source->Time(), 10.0 / 30, 1e-6);
+  source->mute = false;
+  source->volume = 0.5f;
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.25f, 1e-6);
+}
+
+TEST_F(SourceTest, MixerGroupLevelsAndExposedParameters) {
+  AudioMixerPtr mixer = audio.MainMixer();
+  AudioSource* source = MakeSource(ConstantClip(3.0));
+  source->outputAudioMixerGroup = mixer->FindGroup("SFX");
+  AudioSource* direct = MakeSource(ConstantClip(3.0, 0.25f));
+  direct->Play();
+  source->Play();
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.5f + 0.25f, 1e-6);
+
+  // -80 dB is silence: after the one-frame ramp nothing of the source is left.
+  ASSERT_TRUE(mixer->SetFloat("SoundVolume", -80));
+  engine.RunFrames(2);
+  EXPECT_NEAR(PeakOf(Block(), 0), 0.25f, 1e-6);
+  struct Case {
+    const char* parameter;
+    float db, gain;
+  } cases[] = {{"SoundVolume", -6.0206f, 0.5f}, {"SoundVolume", 0, 1}, {"MasterVolume", -20, 0.1f}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(mixer->SetFloat(c.parameter, c.db));
+    engine.RunFrames(2);
+    // A source without a group goes straight to the output, past the mixer.
+    EXPECT_NEAR(Settled(Block(), 0), 0.25f + 0.5f * c.gain, 1e-6) << c.parameter << " " << c.db;
+  }
+  ASSERT_TRUE(mixer->SetFloat("MasterVolume", -80));
+  engine.RunFrames(2);
+  EXPECT_NEAR(PeakOf(Block(), 0), 0.25f, 1e-6);
+}
+
+TEST_F(SourceTest, LevelChangesRampInsteadOfStepping) {
+  AudioSource* source = MakeSource(ConstantClip(2.0, 1.0f));
+  source->Play();
+  engine.Frame();
+  source->volume = 0.0f;
+  engine.Frame();
+  float largestStep = 0;
+  for (size_t i = 2; i < Block().size(); i += 2)
+    largestStep = std::max(largestStep, std::abs(Block()[i] - Block()[i - 2]));
+  EXPECT_LT(largestStep, 0.001f);
+  EXPECT_NEAR(Block()[0], 1.0f, 0.001f);
+  EXPECT_NEAR(Settled(Block(), 0), 0.0f, 1e-6);
+  engine.Frame();
+  EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+}
+
+TEST_F(SourceTest, StopsWithItsObject) {
+  AudioSource* source = MakeSource(ConstantClip(2.0));
+  source->loop = true;
+  source->Play();
+  engine.Frame();
+  Handle<AudioSource> handle(source);
+  engine.Destroy(&source->GetGameObject());
+  engine.Frame();
+  // Faded out within a few milliseconds, then silent.
+  const auto& block = Block();
+  for (size_t i = AudioSystem::kFadeFrames * 2; i < block.size(); ++i)
+    ASSERT_EQ(block[i], 0.0f) << i;
+  EXPECT_FALSE(handle);
+  engine.Frame();
+  EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+}
+
+TEST_F(SourceTest, DeactivatingOrDisablingStops) {
+  LogCapture log;
+  AudioSource* source = MakeSource(ConstantClip(2.0));
+  source->Play();
+  engine.RunFrames(5);
+  GameObject& object = source->GetGameObject();
+  object.SetActive(false);
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_TRUE(log.Contains("cannot play a disabled audio source (Speaker)"));
+  // Play on awake starts again from the beginning when the object comes back.
+  object.SetActive(true);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_EQ(source->Time(), 0.0f);
+  source->SetEnabled(false);
+  EXPECT_FALSE(source->IsPlaying());
+  engine.RunFrames(2);
+  EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+}
+
+TEST_F(SourceTest, PauseHoldsThePlace) {
+  AudioSource* source = MakeSource(ConstantClip(2.0));
+  source->Play();
+  engine.RunFrames(3);
+  source->Pause();
+  EXPECT_FALSE(source->IsPlaying());
+  engine.RunFrames(10);
+  source->UnPause();
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_NEAR(source->Time(), 3.0 / 30, 1e-6);
+}
+
+TEST_F(SourceTest, ANewClipStopsTheOldOne) {
+  AudioSource* source = MakeSource(ConstantClip(2.0));
+  source->Play();
+  engine.Frame();
+  source->clip = ConstantClip(2.0, 0.1f, "Other");
+  EXPECT_FALSE(source->IsPlaying());
+  engine.RunFrames(2);
+  EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+  source->Play();
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.1f, 1e-6);
+}
+
+TEST_F(SourceTest, DistanceAndSideFor3DSources) {
+  GameObject* ear = engine.CreateObject("Ear");
+  ear->AddComponent<AudioListener>();
+  struct Case {
+    Vec3 position;
+    AudioRolloffMode mode;
+    float blend, left, right;
+  } cases[] = {
+      {{0, 0, 0.5f}, AudioRolloffMode::Logarithmic, 1, 1, 1},  // inside minDistance
+      {{0, 0, 4}, AudioRolloffMode::Logarithmic, 1, 0.25f, 0.25f},
+      {{0, 0, -4}, AudioRolloffMode::Logarithmic, 1, 0.25f, 0.25f},
+      {{0, 0, 2000}, AudioRolloffMode::Logarithmic, 1, 0.002f, 0.002f},  // no fading past max
+      {{0, 0, 6}, AudioRolloffMode::Linear, 1, 0.5f, 0.5f},
+      {{0, 0, 20}, AudioRolloffMode::Linear, 1, 0, 0},
+      {{5, 0, 0}, AudioRolloffMode::Logarithmic, 1, 0.2f * 0.4f, 0.2f},  // to the right
+      {{-5, 0, 0}, AudioRolloffMode::Logarithmic, 1, 0.2f, 0.2f * 0.4f},
+      {{0, 0, 4}, AudioRolloffMode::Logarithmic, 0.5f, 0.625f, 0.625f},  // half 2D, half 3D
+  };
+  for (const Case& c : cases) {
+    AudioSource* source = MakeSource(ConstantClip(1.0, 1.0f), c.position);
+    source->spatialBlend = c.blend;
+    source->rolloffMode = c.mode;
+    source->maxDistance = c.mode == AudioRolloffMode::Linear ? 11.0f : 500.0f;
+    source->Play();
+    engine.Frame();
+    EXPECT_NEAR(Settled(Block(), 0), c.left, 1e-5) << c.position.x << "," << c.position.z;
+    EXPECT_NEAR(Settled(Block(), 1), c.right, 1e-5) << c.position.x << "," << c.position.z;
+    engine.Destroy(&source->GetGameObject());
+    engine.Frame();
+  }
+  // The listener turned with the dog: the same source is now on its left.
+  ear->GetTransform().SetRotation(math::Euler(0, 180, 0));
+  AudioSource* source = MakeSource(ConstantClip(1.0, 1.0f), Vec3(5, 0, 0));
+  source->spatialBlend = 1;
+  source->Play();
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.2f, 1e-5);
+  EXPECT_NEAR(Settled(Block(), 1), 0.08f, 1e-5);
+}
+
+TEST_F(SourceTest, WithoutAListenerOnly2DSoundIsHeard) {
+  LogCapture log;
+  GameObject* ear = engine.CreateObject("Ear");
+  auto* listener = ear->AddComponent<AudioListener>();
+  listener->SetEnabled(false);
+  AudioSource* flat = MakeSource(ConstantClip(1.0, 0.25f), Vec3(3, 0, 0));
+  AudioSource* spatial = MakeSource(ConstantClip(1.0, 0.5f), Vec3(0, 0, 1));
+  spatial->spatialBlend = 1;
+  flat->Play();
+  spatial->Play();
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.25f, 1e-6);
+  EXPECT_EQ(log.Count("no audio listeners"), 1);
+  engine.Frame();
+  EXPECT_EQ(log.Count("no audio listeners"), 1);
+  listener->SetEnabled(true);
+  EXPECT_EQ(audio.ActiveListener(), listener);
+  engine.Frame();
+  EXPECT_NEAR(Settled(Block(), 0), 0.75f, 1e-6);
+}
+
+TEST_F(SourceTest, SourcesFromSceneData) {
+  LogCapture log;
+  SceneLoader loader(engine);
+  auto data = nlohmann::json::parse(R"({"object": {"name": "Radio", "children": [
+    {"name": "Music", "components": [{"type": "AudioSource", "fields": {
+      "clip": "Audio/Click", "loop": true, "volume": 0.5, "outputAudioMixerGroup": "Music"}}]},
+    {"name": "Broken", "components": [{"type": "AudioSource", "fields": {
+      "clip": "Audio/NoSuchSound", "outputAudioMixerGroup": "Nowhere", "playOnAwake": false}}]}]}})");
+  GameObject* radio = loader.BuildTemplate(data, "Radio.json", nullptr, nullptr, nullptr);
+  ASSERT_NE(radio, nullptr);
+  auto* music = engine.FindObject("Radio/Music")->GetComponent<AudioSource>();
+  ASSERT_NE(music->clip, nullptr);
+  EXPECT_EQ(music->clip->Name(), "Audio/Click");
+  ASSERT_NE(music->outputAudioMixerGroup, nullptr);
+  EXPECT_EQ(music->outputAudioMixerGroup->Path(), "Master/Music");
+  EXPECT_TRUE(music->IsPlaying());  // play on awake
+  engine.RunFrames(60);
+  EXPECT_TRUE(music->IsPlaying());
+
+  auto* broken = engine.FindObject("Radio/Broken")->GetComponent<AudioSource>();
+  EXPECT_EQ(broken->clip, nullptr);
+  EXPECT_FALSE(broken->playOnAwake);
+  EXPECT_TRUE(log.Contains("Radio.json"));
+  EXPECT_TRUE(log.Contains("no sound \"Audio/NoSuchSound\""));
+  EXPECT_TRUE(log.Contains("has no group \"Nowhere\""));
+}
+
+}  // namespace
+}  // namespace pt::test
