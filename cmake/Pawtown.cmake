@@ -3,6 +3,12 @@
 
 set(PAWTOWN_ROOT ${CMAKE_SOURCE_DIR})
 
+# Headers nearly every file includes, precompiled once per library: JSON and GLM alone cost
+# each file more than a second to parse.
+set(PAWTOWN_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <functional>
+    <memory> <string> <vector> <map> <unordered_map> <algorithm>)
+option(PAWTOWN_PCH_ON "Precompile the common headers" ON)
+
 function(pt_apply_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(PAWTOWN_WERROR)
@@ -12,6 +18,8 @@ function(pt_apply_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Checked builds run the same tests; -O1 keeps them quick to build and still fast.
+    target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()
 
@@ -36,6 +44,9 @@ function(pt_library name dir)
   endforeach()
   set_target_properties(${name} PROPERTIES PT_DEPS "${project_deps}")
   pt_apply_options(${name})
+  if(PAWTOWN_PCH_ON)
+    target_precompile_headers(${name} PRIVATE ${PAWTOWN_PCH})
+  endif()
 endfunction()
 
 # pt_group(NAME libs...): an interface library standing for several project libraries.
@@ -91,6 +102,9 @@ function(pt_test name)
   pt_apply_options(${name})
   pt_link(${name} ${ARG_LIBS} pt_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PAWTOWN_SOURCE_DIR="${PAWTOWN_ROOT}")
+  if(PAWTOWN_PCH_ON)
+    target_precompile_headers(${name} PRIVATE ${PAWTOWN_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "PAWTOWN_ASSETS=${PAWTOWN_ROOT}/assets")
 endfunction()

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 namespace pt {
 namespace {
 
-std::string Db(const std::string& folder) { return folder + "/prefs.db"; }
+std::string Db(const std::string& folder) {
+  return folder + "/prefs.db";
+}
 
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,22 +40,24 @@ std::string IntegrityCheck(const std::string& path) {
   sqlite3_stmt* s = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
   std::string result = "no answer";
-  if (sqlite3_step(s) == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  if (sqlite3_step(s) == SQLITE_ROW)
+    result = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
   sqlite3_finalize(s);
   sqlite3_close(db);
   return result;
 }
 
 std::vector<std::string> HostileTexts() {
-  return {"",
-          "plain",
-          "it's \"quoted\" `twice`",
-          "100% %s %d %n %%",
-          "'); DROP TABLE prefs; --",
-          "?1 :key @v $x",
-          "Ünïcödé 犬 🐕 \u200f",
-          "line\nbreak\ttab\r",
-          std::string(200000, 'x') + "end"};
+  // Built one by one: GCC 12 warns falsely about an initializer list holding the long text.
+  std::vector<std::string> texts;
+  for (const char* t :
+       {"", "plain", "it's \"quoted\" `twice`", "100% %s %d %n %%", "'); DROP TABLE prefs; --",
+        "?1 :key @v $x", "Ünïcödé 犬 🐕 \u200f", "line\nbreak\ttab\r"})
+    texts.emplace_back(t);
+  std::string longText(200000, 'x');
+  longText.append("end");
+  texts.push_back(longText);
+  return texts;
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -64,7 +68,8 @@ class PrefsStoreTest : public ::testing::Test {
 
 // Values written by one store come back exactly from a store opened later on the same file.
 TEST_F(PrefsStoreTest, ValuesOfEachTypeComeBackExactlyAfterReopening) {
-  const int ints[] = {0, 1, -1, 200, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const int ints[] = {
+      0, 1, -1, 200, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
   const float floats[] = {0.0f,
                           -0.0f,
                           0.1f,
@@ -76,20 +81,24 @@ TEST_F(PrefsStoreTest, ValuesOfEachTypeComeBackExactlyAfterReopening) {
   std::vector<std::string> texts = HostileTexts();
   {
     PrefsStore store(folder_);
-    for (size_t i = 0; i < std::size(ints); ++i) EXPECT_TRUE(store.SetInt("i" + std::to_string(i), ints[i]));
+    for (size_t i = 0; i < std::size(ints); ++i)
+      EXPECT_TRUE(store.SetInt("i" + std::to_string(i), ints[i]));
     for (size_t i = 0; i < std::size(floats); ++i)
       EXPECT_TRUE(store.SetFloat("f" + std::to_string(i), floats[i]));
-    for (size_t i = 0; i < texts.size(); ++i) EXPECT_TRUE(store.SetString("s" + std::to_string(i), texts[i]));
+    for (size_t i = 0; i < texts.size(); ++i)
+      EXPECT_TRUE(store.SetString("s" + std::to_string(i), texts[i]));
     EXPECT_TRUE(store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN()));
   }
   PrefsStore store(folder_);
-  for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store.GetInt("i" + std::to_string(i), 7), ints[i]);
+  for (size_t i = 0; i < std::size(ints); ++i)
+    EXPECT_EQ(store.GetInt("i" + std::to_string(i), 7), ints[i]);
   for (size_t i = 0; i < std::size(floats); ++i) {
     float back = store.GetFloat("f" + std::to_string(i), 7.0f);
     EXPECT_EQ(back, floats[i]);
     EXPECT_EQ(std::signbit(back), std::signbit(floats[i])) << i;
   }
-  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(store.GetString("s" + std::to_string(i), "?"), texts[i]);
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(store.GetString("s" + std::to_string(i), "?"), texts[i]);
   EXPECT_TRUE(std::isnan(store.GetFloat("nan", 7.0f)));
   EXPECT_TRUE(log_.Errors().empty());
 }
@@ -99,7 +108,8 @@ TEST_F(PrefsStoreTest, HostileKeysAreStoredAsPlainData) {
   std::vector<std::string> keys = HostileTexts();
   {
     PrefsStore store(folder_);
-    for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(store.SetInt(keys[i], static_cast<int>(i) + 1));
+    for (size_t i = 0; i < keys.size(); ++i)
+      ASSERT_TRUE(store.SetInt(keys[i], static_cast<int>(i) + 1));
   }
   PrefsStore store(folder_);
   std::vector<PrefsStore::Entry> entries = store.Entries();
@@ -216,7 +226,9 @@ void MakeGarbage(const std::string& folder) {
   WriteBytes(Db(folder) + "-wal", "not a log either");
 }
 
-void MakeDirectory(const std::string& folder) { fs::create_directory(Db(folder)); }
+void MakeDirectory(const std::string& folder) {
+  fs::create_directory(Db(folder));
+}
 
 // A real database cut short, as a full disk or a broken copy leaves it.
 void MakeTruncated(const std::string& folder) {
@@ -236,7 +248,8 @@ void MakeForeignTable(const std::string& folder) {
   sqlite3_close(db);
 }
 
-class PrefsBadFileTest : public PrefsStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
+class PrefsBadFileTest : public PrefsStoreTest,
+                         public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(PrefsBadFileTest, StartsWithDefaultsKeepsTheBadFileAndWritesANewOne) {
   GetParam().make(folder_);
