@@ -1,0 +1,166 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btCollisionShape;
+
+namespace pt {
+
+class Collider;
+class Rigidbody;
+class ConfigurableJoint;
+
+namespace physics {
+class Bullet;  // the Bullet world and its helpers
+// What a Bullet object stands for (its user pointer).
+struct Proxy {
+  Rigidbody* body = nullptr;   // the body it is, or the body a trigger moves with
+  Collider* single = nullptr;  // its one collider (null for a body)
+  const std::vector<Collider*>* parts = nullptr;  // a body's colliders by compound child
+  int layer = 0;
+  bool trigger = false;
+  bool controller = false;
+
+  Collider* Part(int index) const;
+};
+}  // namespace physics
+
+// The physics world of an engine: owns the Bullet world, mirrors the scene's bodies and
+// colliders into it, steps it once per engine physics step and delivers contact and trigger
+// events to components. Settings come from the "physics" section of assets/settings.json:
+//   "gravity": [x, y, z], "ignoreCollisions": [["LayerA", "LayerB"], ...]
+class PhysicsWorld : public Service {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  Engine& GetEngine() const { return engine_; }
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(const Vec3& gravity);
+  void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  bool LayersCollide(int a, int b) const;
+  // Whether queries see triggers when they do not say.
+  bool queriesHitTriggers = true;
+
+  // One step of `dt` seconds: sync, simulate, write back, deliver events. The engine calls it
+  // from its physics phase with the fixed step.
+  void Step(float dt);
+  // Applies changes made in code (done by every query and step).
+  void Sync();
+
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
+               uint32_t layerMask, QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     uint32_t layerMask, QueryTriggerInteraction triggers);
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
+                  float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
+                                       QueryTriggerInteraction triggers, bool firstOnly = false);
+  std::vector<Collider*> OverlapCapsule(const Vec3& p0, const Vec3& p1, float radius,
+                                        uint32_t layerMask, QueryTriggerInteraction triggers,
+                                        bool firstOnly = false);
+  std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                    const Quat& orientation, uint32_t layerMask,
+                                    QueryTriggerInteraction triggers, bool firstOnly = false);
+  // Sweeps a capsule (end-sphere centres p0, p1) along `delta`; the nearest blocking hit of a
+  // solid collider that collides with `layer`, ignoring `self`.
+  bool CapsuleSweep(const Vec3& p0, const Vec3& p1, float radius, const Vec3& delta, int layer,
+                    const Collider* self, RaycastHit& hit);
+
+  // Counts of what the world holds (tests and benchmarks).
+  int BodyCount() const;
+  int ColliderCount() const;
+  btDiscreteDynamicsWorld& BulletWorld();
+  int StepCount() const { return steps_; }
+
+  // --- Module internals ------------------------------------------------------------------------
+  void Register(Collider& c);
+  void Forget(Collider& c);
+  void Register(Rigidbody& b);
+  void Forget(Rigidbody& b);
+  void Register(ConfigurableJoint& j);
+  void Forget(ConfigurableJoint& j);
+  // Applies the body's mass, kinematic flag, gravity and frozen axes now (before a force).
+  void Refresh(Rigidbody& b) { ApplyBodyState(b, false); }
+  Bounds BodyBounds(const Rigidbody& b);
+  Bounds ColliderBounds(const Collider& c);
+
+ private:
+  struct TouchPoint {
+    uint64_t key;
+    Collider* a;  // lower serial
+    Collider* b;
+    Vec3 point, normal;  // normal from b towards a
+    float separation;
+  };
+  struct Touch {
+    uint64_t key;
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    Vec3 relativeVelocity{0};       // a's velocity minus b's at first contact
+    uint32_t first = 0, count = 0;  // points in points_
+  };
+  enum class Stage { Enter, Stay, Exit };
+
+  void SyncCollider(Collider& c);
+  void SyncBody(Rigidbody& b);
+  void SyncJoint(ConfigurableJoint& j);
+  void RebuildBody(Rigidbody& b);
+  void RebuildOwnObject(Collider& c);
+  void AddOwnObject(Collider& c);
+  void RemoveOwnObject(Collider& c);
+  void SetOwnPose(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void ApplyBodyState(Rigidbody& b, bool force);
+  void Refilter(btCollisionObject& object);
+  Rigidbody* FindBodyFor(const Collider& c) const;
+  Vec3 VelocityOf(const Collider& c) const;
+  bool PairWanted(const Collider& a, const Collider& b) const;
+  void CollectTouches();
+  void Deliver();
+  void DeliverTouch(const Touch& t, Stage stage);
+  void SendTo(Collider& self, Collider& other, bool trigger, Stage stage,
+              const Collision* collision);
+  Collision MakeCollision(const Touch& t, bool forA, bool withPoints) const;
+  Bounds BoundsOf(const Collider& c) const;
+  void DropTouchesOf(const Collider& c);
+  void Compact();
+  bool QueryAccepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction q) const;
+  std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& position,
+                                 const Quat& rotation, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers, bool firstOnly);
+  void LoadSettings();
+
+  Engine& engine_;
+  std::unique_ptr<physics::Bullet> bullet_;
+  Vec3 gravity_{0, -9.81f, 0};
+  std::array<uint32_t, 32> matrix_{};  // bit b of row a: layers a and b collide
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<ConfigurableJoint*> joints_;
+  bool holes_ = false;
+  bool refilterAll_ = false;
+  uint32_t nextSerial_ = 1;
+  float stepDt_ = 0.02f;
+  int steps_ = 0;
+  std::vector<TouchPoint> points_;
+  std::vector<Touch> current_, previous_;
+  std::unordered_map<uint64_t, Vec3> near_, nearNext_;  // pairs in reach but not touching
+  bool delivering_ = false;
+  int stepHook_ = 0;
+};
+
+}  // namespace pt
