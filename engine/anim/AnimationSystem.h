@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Engine.h"
+
+namespace pt {
+
+class Animator;
+class Animation;
+
+// Advances every animator and legacy animation once per frame (the animation phase), then
+// delivers root motion: to the OnAnimatorMove hooks of the animator's object when it has any,
+// else to the object itself when the animator applies root motion. Also reads and caches
+// controller and clip set files.
+class AnimationSystem : public Service {
+ public:
+  explicit AnimationSystem(Engine& engine);
+
+  void Add(Animator& animator);
+  void Add(Animation& animation);
+
+  // "Dog" -> animators/Dog.json. Null (errors logged once per file) when it cannot be read.
+  std::shared_ptr<const AnimatorController> LoadController(const std::string& name);
+  // "Quadruped" -> animators/clips/Quadruped.json.
+  std::shared_ptr<const ClipSet> LoadClipSet(const std::string& name, std::string& error);
+
+  static std::string ControllerFile(const std::string& name);
+  static std::string ClipSetFile(const std::string& name);
+
+  void Step();
+
+ private:
+  Engine& engine_;
+  std::vector<Handle<Animator>> animators_;
+  std::vector<Handle<Animation>> animations_;
+  std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+  std::unordered_map<std::string, std::shared_ptr<const ClipSet>> clipSets_;
+  std::unordered_map<std::string, std::string> clipSetErrors_;
+};
+
+}  // namespace pt

@@ -1,0 +1,137 @@
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/anim/Pose.h"
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace pt {
+
+// Plays an animator controller on the object's children: parameters drive transitions
+// between states, states pose named child transforms with procedural clips, and state
+// behaviours hear about states being entered and left. Advances once per frame, after the
+// per-frame hooks and routines (see docs/animation.md for the exact rules).
+class Animator : public Component {
+ public:
+  // --- Data fields ---
+  std::string controller;  // "Dog" is assets/animators/Dog.json
+  float speed = 1;
+  bool applyRootMotion = false;
+  bool logStates = false;  // logs every state change of this animator, for authors
+
+  static void Reflect(TypeBuilder<Animator>& t);
+  static int32_t StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
+
+  void Awake() override;
+  void OnEnable() override;
+  void DumpState(nlohmann::json& entry) const override;
+
+  // Uses a controller made in code (tests, tools) instead of the `controller` file.
+  void SetController(std::shared_ptr<const AnimatorController> c);
+  const AnimatorController* Controller();
+  // Rebuilds from the controller: parameters to defaults, layers to their default states on
+  // the next step, behaviours made afresh, bones found again.
+  void Rebind();
+
+  // --- Parameters (an unknown name or a wrong kind logs one warning per name) ---
+  void SetBool(const std::string& name, bool value);
+  void SetFloat(const std::string& name, float value);
+  void SetInteger(const std::string& name, int value);
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool GetBool(const std::string& name);
+  float GetFloat(const std::string& name);
+  int GetInteger(const std::string& name);
+  bool HasParameter(const std::string& name);
+
+  // --- States ---
+  int LayerCount();
+  std::string GetLayerName(int layer);
+  int GetLayerIndex(const std::string& name);
+  float GetLayerWeight(int layer);
+  void SetLayerWeight(int layer, float weight);
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer);
+  // The destination during a transition; an empty info otherwise.
+  AnimatorStateInfo GetNextAnimatorStateInfo(int layer);
+  bool IsInTransition(int layer);
+  // Switches `layer` to a state by name or path at the next step, without a transition.
+  void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
+  void PlayState(const std::string& state) { Play(state); }
+
+  // --- Root motion of the last step ---
+  Quat DeltaRotation() const { return deltaRotation_; }
+  Vec3 DeltaPosition() const { return deltaPosition_; }  // world space
+
+  // --- Engine internals ---
+  // One animator step of `dt` seconds of game time.
+  void Step(float dt);
+  // Writes the last step's root motion to the transform (when no component takes it over).
+  void ApplyBuiltinRootMotion();
+
+ private:
+  struct Playing {
+    int state = -1;
+    float time = 0;  // normalized
+    float previous = 0;
+  };
+  struct LayerRun {
+    Playing current, next;
+    const AnimatorTransition* transition = nullptr;
+    float elapsed = 0;
+    float weight = 1;
+    bool started = false;
+    int pendingPlay = -1;
+    float pendingTime = 0;
+    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours;
+    std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> machineBehaviours;
+  };
+  struct ParameterValue {
+    float f = 0;
+    int i = 0;
+    bool b = false;
+  };
+
+  bool EnsureBound();
+  int Parameter(const std::string& name, AnimatorParameterType type, const char* call);
+  bool Warn(const std::string& key, const std::string& message);
+  bool CheckLayer(int layer, const char* call);
+  AnimatorStateInfo Info(int layer, const Playing& p) const;
+  float StateSpeed(const AnimatorStateDef& s) const;
+  void Advance(int layerIndex, Playing& p, float dt);
+  void StepLayer(int layerIndex, float dt);
+  const AnimatorTransition* Choose(int layerIndex);
+  bool Passes(int layerIndex, const AnimatorTransition& t, bool checkExitTime) const;
+  bool ExitTimeReached(const AnimatorStateDef& s, const Playing& p, float exitTime) const;
+  void Consume(const AnimatorTransition& t);
+  // Follows machine entries (running their enter hooks) down to a state.
+  int EnterMachine(int layerIndex, int machine);
+  int Destination(int layerIndex, const AnimatorTransition& t, int fromState);
+  void Begin(int layerIndex, const AnimatorTransition& t);
+  void Finish(int layerIndex);
+  void EnterState(int layerIndex, const Playing& p);
+  void ExitState(int layerIndex, const Playing& p);
+  void LogState(int layerIndex, const std::string& what) const;
+  void BuildPose(float dt);
+
+  std::shared_ptr<const AnimatorController> controller_;
+  std::string boundPath_;
+  bool codeController_ = false;
+  bool bound_ = false;
+  bool registered_ = false;
+  bool inStep_ = false;
+  std::vector<ParameterValue> values_;
+  std::vector<LayerRun> layers_;
+  std::set<std::string> warned_;
+  BoneBinding bones_;
+  Pose pose_, layerPose_, nextPose_;
+  Quat deltaRotation_{1, 0, 0, 0};
+  Vec3 deltaPosition_{0};
+};
+
+}  // namespace pt
