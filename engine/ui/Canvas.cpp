@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace pt {
 
@@ -14,6 +16,11 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
       .Field("planeDistance", &Canvas::planeDistance);
 }
 PT_REGISTER_COMPONENT(Canvas);
+
+void Canvas::OnEnable() {
+  GetEngine().GetService<UISystem>().AddCanvas(this);
+  GetEngine().GetService<EventSystem>();
+}
 
 bool Canvas::IsRootCanvas() const {
   for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
@@ -36,11 +43,17 @@ Canvas* Canvas::SortingCanvas() {
   return this;
 }
 
-int Canvas::EffectiveSortingOrder() { return SortingCanvas()->sortingOrder; }
+int Canvas::EffectiveSortingOrder() {
+  return SortingCanvas()->sortingOrder;
+}
 
-RenderMode Canvas::EffectiveRenderMode() { return RootCanvas()->renderMode; }
+RenderMode Canvas::EffectiveRenderMode() {
+  return RootCanvas()->renderMode;
+}
 
-RectTransform* Canvas::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }
+RectTransform* Canvas::Rect() const {
+  return GetGameObject().GetComponent<RectTransform>();
+}
 
 void Canvas::FitScreen(int width, int height) {
   RectTransform* rt = Rect();

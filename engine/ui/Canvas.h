@@ -24,6 +24,7 @@ class Canvas : public Component {
   float planeDistance = 100;
 
   static void Reflect(TypeBuilder<Canvas>& t);
+  void OnEnable() override;
 
   bool IsRootCanvas() const;
   Canvas* RootCanvas();

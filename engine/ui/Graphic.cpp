@@ -11,22 +11,26 @@ void Graphic::Reflect(TypeBuilder<Graphic>& t) {
 }
 PT_REGISTER_COMPONENT(Graphic);
 
-RectTransform* Graphic::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }
-
-ui::Box Graphic::ScreenBox() const {
-  RectTransform* rt = Rect();
-  return rt ? rt->WorldBox() : ui::Box{};
+RectTransform* Graphic::Rect() const {
+  return GetGameObject().GetComponent<RectTransform>();
 }
 
-void Graphic::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
-  UIDrawItem item;
-  item.kind = UIDrawItem::Kind::Rect;
-  item.box = ScreenBox();
-  item.color = DrawColor();
-  item.color.a *= ctx.alpha;
+void Graphic::AddRect(UIDrawList& out, const ui::Box& box, Vec4 color, float radius,
+                      const UIDrawContext& ctx) {
+  color.a *= ctx.alpha;
+  if (color.a <= 0 || box.size.x <= 0 || box.size.y <= 0) return;
+  Draw2DItem item;
+  item.kind = Draw2DItem::Kind::Rect;
+  item.box = ToRect2D(box);
+  item.color = color;
+  item.radius = radius;
   item.clipped = ctx.clipped;
-  item.clip = ctx.clip;
-  if (item.color.a > 0) out.push_back(std::move(item));
+  item.clip = ToRect2D(ctx.clip);
+  out.push_back(std::move(item));
+}
+
+void Graphic::Populate(UIDrawList& out, const ui::Box& box, const UIDrawContext& ctx) {
+  AddRect(out, box, DrawColor(), 0, ctx);
 }
 
 }  // namespace pt

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UISystem.h"
 
 namespace pt {
 
@@ -15,11 +16,14 @@ void Image::Reflect(TypeBuilder<Image>& t) {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillClockwise", &Image::fillClockwise)
       .Field("preserveAspect", &Image::preserveAspect)
-      .Field("cornerRadius", &Image::cornerRadius);
+      .Field("cornerRadius", &Image::cornerRadius)
+      .Method("SetFillAmount", &Image::SetFillAmount);
 }
 PT_REGISTER_COMPONENT(Image);
 
-void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+  fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 ui::Box Image::FilledPart() const {
   if (type != Type::Filled) return {Vec2(0), Vec2(1)};
@@ -32,37 +36,66 @@ ui::Box Image::FilledPart() const {
   return {Vec2(fromEnd ? 1 - f : 0, 0), Vec2(f, 1)};
 }
 
-void Image::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
-  ui::Box box = ScreenBox();
-  ui::Box part = FilledPart();
-  if (part.size.x <= 0 || part.size.y <= 0) return;
-  UIDrawItem item;
-  item.box = {box.min + part.min * box.size, part.size * box.size};
-  item.color = DrawColor();
-  item.color.a *= ctx.alpha;
-  if (item.color.a <= 0) return;
+namespace {
+
+void AddPicture(UIDrawList& out, const ui::Box& box, const PictureRef& pic, const Vec4& uv,
+                const Vec4& color, const UIDrawContext& ctx) {
+  if (box.size.x <= 0 || box.size.y <= 0) return;
+  Draw2DItem item;
+  item.kind = Draw2DItem::Kind::Picture;
+  item.box = ToRect2D(box);
+  item.picture = pic;
+  item.uv = uv;
+  item.color = color;
   item.clipped = ctx.clipped;
-  item.clip = ctx.clip;
-  if (sprite) {
-    item.kind = UIDrawItem::Kind::Sprite;
-    item.sprite = sprite;
-    item.uv = Vec4(part.min, part.Max());
-    if (preserveAspect && sprite->width > 0 && sprite->height > 0) {
-      float aspect = static_cast<float>(sprite->width) / sprite->height;
-      Vec2 s = item.box.size;
-      Vec2 fit = s.x / s.y > aspect ? Vec2(s.y * aspect, s.y) : Vec2(s.x, s.x / aspect);
-      item.box = {item.box.min + (s - fit) * 0.5f, fit};
-    }
-  } else {
-    item.kind = UIDrawItem::Kind::Rect;
-    item.radius = cornerRadius * ctx.scale;
-  }
+  item.clip = ToRect2D(ctx.clip);
   out.push_back(std::move(item));
 }
 
-Vec2 Image::PreferredSize() const {
-  if (!sprite || sprite->width <= 0) return Vec2(-1);
-  return Vec2(sprite->width, sprite->height);
+}  // namespace
+
+void Image::Populate(UIDrawList& out, const ui::Box& rect, const UIDrawContext& ctx) {
+  Vec4 c = DrawColor();
+  c.a *= ctx.alpha;
+  if (c.a <= 0) return;
+  ui::Box part = FilledPart();
+  if (part.size.x <= 0 || part.size.y <= 0) return;
+  ui::Box box{rect.min + part.min * rect.size, part.size * rect.size};
+  PictureRef pic;
+  if (sprite)
+    pic = sprite->picture ? sprite->picture
+                          : (ctx.system ? ctx.system->PictureFor(*sprite) : nullptr);
+  if (!pic || pic->width <= 0 || pic->height <= 0) {
+    AddRect(out, box, DrawColor(), cornerRadius * ctx.scale, ctx);
+    return;
+  }
+  if (type == Type::Sliced && sprite->border != Vec4(0)) {
+    // Nine pieces: corners at their pixel size (scaled), edges and middle stretched.
+    const float W = static_cast<float>(pic->width), H = static_cast<float>(pic->height);
+    Vec4 b = sprite->border;  // left, bottom, right, top in picture pixels
+    float s = ctx.scale * 100.0f / std::max(1.0f, sprite->pixelsPerUnit);
+    float xs[4] = {box.min.x, box.min.x + b.x * s, box.Max().x - b.z * s, box.Max().x};
+    float ys[4] = {box.min.y, box.min.y + b.y * s, box.Max().y - b.w * s, box.Max().y};
+    float us[4] = {0, b.x / W, 1 - b.z / W, 1};
+    float vs[4] = {0, b.y / H, 1 - b.w / H, 1};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        AddPicture(out, {Vec2(xs[i], ys[j]), Vec2(xs[i + 1] - xs[i], ys[j + 1] - ys[j])}, pic,
+                   Vec4(us[i], vs[j], us[i + 1], vs[j + 1]), c, ctx);
+    return;
+  }
+  if (preserveAspect) {
+    float aspect = static_cast<float>(pic->width) / pic->height;
+    Vec2 s = box.size;
+    Vec2 fit = s.x / s.y > aspect ? Vec2(s.y * aspect, s.y) : Vec2(s.x, s.x / aspect);
+    box = {box.min + (s - fit) * 0.5f, fit};
+  }
+  AddPicture(out, box, pic, Vec4(part.min, part.Max()), c, ctx);
+}
+
+Vec2 Image::PreferredSize() {
+  if (!sprite || sprite->Width() <= 0) return Vec2(-1);
+  return Vec2(sprite->Width(), sprite->Height()) * 100.0f / std::max(1.0f, sprite->pixelsPerUnit);
 }
 
 }  // namespace pt

@@ -5,11 +5,18 @@
 namespace pt {
 
 // A picture, or a plain (optionally rounded) box of colour when it has none. The filled type
-// shows only part of it, the fill amount (0..1), which is how bars show progress.
+// shows only part of it, the fill amount (0..1), which is how bars show progress; the sliced
+// type keeps the picture's border unstretched.
 class Image : public Graphic {
  public:
   enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-  enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+  enum class FillMethod {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4
+  };
 
   SpriteRef sprite;
   Type type = Type::Simple;
@@ -26,10 +33,10 @@ class Image : public Graphic {
   // Clamped to 0..1.
   void SetFillAmount(float amount);
 
-  void Populate(UIDrawList& out, const UIDrawContext& ctx) const override;
-  Vec2 PreferredSize() const override;
+  void Populate(UIDrawList& out, const ui::Box& box, const UIDrawContext& ctx) override;
+  Vec2 PreferredSize() override;
 
-  // The part of the unit square shown by a filled image (min, max), for drawing and tests.
+  // The part of the unit square shown by a filled image (min, size), for drawing and tests.
   ui::Box FilledPart() const;
 };
 

@@ -1,13 +1,6 @@
 #include "engine/ui/Sprite.h"
 
-#include <atomic>
-
 namespace pt {
-
-uint64_t Sprite::NextId() {
-  static std::atomic<uint64_t> next{1};
-  return next++;
-}
 
 std::shared_ptr<const Sprite> Sprite::FromPath(const std::string& path) {
   auto s = std::make_shared<Sprite>();
@@ -15,15 +8,25 @@ std::shared_ptr<const Sprite> Sprite::FromPath(const std::string& path) {
   return s;
 }
 
-std::shared_ptr<const Sprite> Sprite::FromPixels(int width, int height, std::vector<uint8_t> rgba,
-                                                 float pixelsPerUnit, Vec2 pivot) {
+std::shared_ptr<const Sprite> Sprite::FromPicture(PictureRef picture, Vec4 border,
+                                                  float pixelsPerUnit) {
   auto s = std::make_shared<Sprite>();
-  s->width = width;
-  s->height = height;
+  s->picture = std::move(picture);
+  s->border = border;
   s->pixelsPerUnit = pixelsPerUnit;
-  s->pivot = pivot;
-  s->rgba = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
   return s;
+}
+
+std::shared_ptr<const Sprite> Sprite::FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                                 Vec4 border) {
+  auto p = std::make_shared<Picture>();
+  p->width = width;
+  p->height = height;
+  p->rgba = std::move(rgba);
+  p->rgba.resize(static_cast<size_t>(width) * height * 4, 0);
+  p->id = Picture::NextId();
+  p->version = 1;
+  return FromPicture(std::move(p), border);
 }
 
 }  // namespace pt

@@ -6,29 +6,28 @@
 
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
+#include "engine/image/Picture.h"
 
 namespace pt {
 
-// A picture for image widgets: a picture file under the assets folder by its path, or pixels
-// held in memory (pictures made or downloaded at run time).
+// A picture for image widgets: pixels in memory (made by our tools or downloaded at run time),
+// or a picture file under the assets folder by its path, decoded when first drawn.
 struct Sprite {
   std::string path;    // assets-relative path ("ui/coin.png"), empty for pixels in memory
-  int width = 0;       // pixels; 0 while unknown
-  int height = 0;
-  Vec4 border{0};      // left, bottom, right, top: the corners kept unstretched when sliced
+  PictureRef picture;  // null until a path sprite is decoded
+  Vec4 border{0};      // left, bottom, right, top pixels kept unstretched when sliced
   Vec2 pivot{0.5f, 0.5f};
   float pixelsPerUnit = 100;
-  std::shared_ptr<const std::vector<uint8_t>> rgba;  // width * height * 4 bytes, rows top first
-  uint64_t id = NextId();  // stable key for texture caches
+
+  int Width() const { return picture ? picture->width : 0; }
+  int Height() const { return picture ? picture->height : 0; }
 
   static std::shared_ptr<const Sprite> FromPath(const std::string& path);
-  static std::shared_ptr<const Sprite> FromPixels(int width, int height,
-                                                  std::vector<uint8_t> rgba,
-                                                  float pixelsPerUnit = 100,
-                                                  Vec2 pivot = Vec2(0.5f));
-
- private:
-  static uint64_t NextId();
+  static std::shared_ptr<const Sprite> FromPicture(PictureRef picture, Vec4 border = Vec4(0),
+                                                   float pixelsPerUnit = 100);
+  // Wraps RGBA pixels (rows top first) in a new picture.
+  static std::shared_ptr<const Sprite> FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                                  Vec4 border = Vec4(0));
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;

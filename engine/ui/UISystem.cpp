@@ -1,0 +1,235 @@
+#include "engine/ui/UISystem.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Draw2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UILayoutElement.h"
+
+namespace pt {
+
+namespace {
+
+ui::Box Intersect(const ui::Box& a, const ui::Box& b) {
+  Vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.Max(), b.Max());
+  return {lo, glm::max(hi - lo, Vec2(0))};
+}
+
+int ModeRank(RenderMode m) {
+  switch (m) {
+    case RenderMode::WorldSpace:
+      return 0;
+    case RenderMode::ScreenSpaceCamera:
+      return 1;
+    default:
+      return 2;
+  }
+}
+
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+  layoutHook_ = engine_.AddPhaseHook(Phase::UILayout, [this] { Rebuild(true); });
+}
+
+UISystem::~UISystem() {
+  engine_.RemovePhaseHook(layoutHook_);
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+  for (auto& c : canvases_)
+    if (c.Get() == canvas) return;
+  canvases_.emplace_back(canvas);
+}
+
+void UISystem::Layout() {
+  Rebuild(false);
+}
+
+void UISystem::Rebuild(bool finalPass) {
+  std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
+  const int w = engine_.App().ScreenWidth(), h = engine_.App().ScreenHeight();
+  const float dpi = engine_.App().Dpi();
+
+  // Layout, root canvas by root canvas.
+  std::vector<Canvas*> live;
+  for (auto& handle : canvases_) {
+    Canvas* c = handle.Get();
+    if (c->IsActiveAndEnabled()) live.push_back(c);
+  }
+  for (Canvas* c : live) {
+    if (!c->IsRootCanvas()) continue;
+    if (c->renderMode != RenderMode::WorldSpace) {
+      CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
+      c->SetScaleFactor(scaler && scaler->IsEnabled() ? scaler->ScaleFor(w, h, dpi) : 1.0f);
+      c->FitScreen(w, h);
+    }
+    LayoutNode(c->GetTransform(), finalPass);
+  }
+
+  // Drawing order: the canvases that sort on their own.
+  std::vector<Canvas*> sorting;
+  for (Canvas* c : live)
+    if (c->SortingCanvas() == c) sorting.push_back(c);
+  std::stable_sort(sorting.begin(), sorting.end(), [](Canvas* a, Canvas* b) {
+    int ra = ModeRank(a->EffectiveRenderMode()), rb = ModeRank(b->EffectiveRenderMode());
+    if (ra != rb) return ra < rb;
+    return a->sortingOrder < b->sortingOrder;
+  });
+
+  drawn_.clear();
+  hits_.clear();
+  for (Canvas* c : sorting) {
+    UIDrawContext ctx;
+    ctx.system = this;
+    bool blocks = true;
+    if (Transform* parent = c->GetTransform().Parent()) {
+      CanvasGroup::Effect e = CanvasGroup::For(parent->GetGameObject());
+      ctx.alpha = e.alpha;
+      blocks = e.blocksRaycasts;
+    }
+    DrawNode(c->GetTransform(), c, ctx, blocks, c->EffectiveRenderMode() == RenderMode::WorldSpace);
+  }
+
+  if (finalPass) {
+    Draw2D& draw = engine_.GetService<Draw2D>();
+    for (const Draw2DItem& item : drawn_) draw.Submit(item);
+  }
+}
+
+void UISystem::LayoutNode(Transform& t, bool finalPass) {
+  GameObject& go = t.GetGameObject();
+  if (!go.ActiveInHierarchy()) return;
+  std::vector<IUILayoutElement*> elements;
+  for (auto& comp : go.Components()) {
+    if (!comp->IsAlive() || !comp->IsEnabled()) continue;
+    if (auto* e = dynamic_cast<IUILayoutElement*>(comp.get())) elements.push_back(e);
+  }
+  for (auto* e : elements) e->LayoutSelf();
+  RectTransform* rt = go.GetComponent<RectTransform>();
+  Canvas* canvas = go.GetComponent<Canvas>();
+  bool fitted = canvas && canvas->IsRootCanvas() && canvas->renderMode != RenderMode::WorldSpace;
+  if (rt && !fitted) rt->ApplyLayout();
+  for (auto* e : elements) e->LayoutChildren();
+  // Children may be re-parented or destroyed by layout code; walk a copy.
+  std::vector<Transform*> children = t.Children();
+  for (Transform* child : children) LayoutNode(*child, finalPass);
+  for (auto* e : elements) e->LayoutDone(finalPass);
+}
+
+bool UISystem::ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const {
+  RectTransform* rt = t.GetGameObject().GetComponent<RectTransform>();
+  if (!rt) return false;
+  if (!world) {
+    out = rt->WorldBox();
+    scale = std::abs(t.LossyScale().x);
+    return true;
+  }
+  if (!worldToScreen_) return false;
+  Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const Vec3& corner : rt->WorldCorners()) {
+    Vec2 s;
+    if (!worldToScreen_(corner, s)) return false;
+    lo = glm::min(lo, s);
+    hi = glm::max(hi, s);
+  }
+  out = {lo, hi - lo};
+  Vec2 size = rt->Size();
+  scale = size.x > 0 ? out.size.x / size.x : 1.0f;
+  return true;
+}
+
+void UISystem::DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool blocks, bool world) {
+  GameObject& go = t.GetGameObject();
+  if (!go.ActiveInHierarchy()) return;
+  if (Canvas* c = go.GetComponent<Canvas>(); c && c != sorting && c->SortingCanvas() == c)
+    return;  // drawn in its own turn
+  for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+    if (!g->IsEnabled()) continue;
+    if (g->ignoreParentGroups) {
+      ctx.alpha = 1;
+      blocks = true;
+    }
+    ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    blocks = blocks && g->blocksRaycasts;
+  }
+  ui::Box box;
+  float scale = 1;
+  bool placed = ScreenBoxOf(t, world, box, scale);
+  if (placed) {
+    ctx.scale = scale;
+    Mask* mask = go.GetComponent<Mask>();
+    for (Graphic* g : go.GetComponents<Graphic>()) {
+      if (!g->IsEnabled() || !g->Shown()) continue;
+      if (!mask || mask->showMaskGraphic) g->Populate(drawn_, box, ctx);
+      if (g->raycastTarget && blocks) hits_.push_back({g, box, ctx.clipped, ctx.clip});
+    }
+    if (RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->IsEnabled()) {
+      ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
+      ctx.clipped = true;
+    }
+  }
+  std::vector<Transform*> children = t.Children();
+  for (Transform* child : children) DrawNode(*child, sorting, ctx, blocks, world);
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(const Vec2& p) const {
+  std::vector<Graphic*> out;
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    Graphic* g = it->graphic.Get();
+    if (!g || !g->IsActiveAndEnabled() || !g->Shown()) continue;
+    if (!it->box.Contains(p)) continue;
+    if (it->clipped && !it->clip.Contains(p)) continue;
+    out.push_back(g);
+  }
+  return out;
+}
+
+Graphic* UISystem::RaycastTop(const Vec2& p) const {
+  auto all = RaycastAll(p);
+  return all.empty() ? nullptr : all.front();
+}
+
+PictureRef UISystem::PictureFor(const Sprite& sprite) {
+  if (sprite.picture) return sprite.picture;
+  if (sprite.path.empty()) return nullptr;
+  auto it = pictures_.find(sprite.path);
+  if (it != pictures_.end()) return it->second;
+  PictureRef result;
+  if (!Resources::IsSafeRelativePath(sprite.path)) {
+    Log::Error("UI: picture path '" + sprite.path + "' must stay inside the assets folder");
+  } else {
+    std::string file = engine_.GetResources().AssetsPath() + "/" + sprite.path;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) {
+      Log::Error("UI: cannot read picture '" + file + "': " + stbi_failure_reason());
+    } else {
+      auto pic = std::make_shared<Picture>();
+      pic->width = w;
+      pic->height = h;
+      pic->rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+      pic->id = Picture::NextId();
+      pic->version = 1;
+      stbi_image_free(data);
+      result = pic;
+    }
+  }
+  pictures_[sprite.path] = result;
+  return result;
+}
+
+}  // namespace pt

@@ -1,0 +1,77 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/image/Picture.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIMath.h"
+
+namespace pt {
+
+class Canvas;
+class Graphic;
+class Transform;
+struct Sprite;
+struct UIDrawContext;
+
+// Lays out and draws every canvas. In the UILayout phase (headless too) it fits screen-space
+// canvases to the screen through their scalers, runs the layout elements top-down, and submits
+// the drawing to Draw2D right away, canvas by canvas: world-space canvases first, then
+// screen-space-camera ones, then overlays, each group by sorting order (then creation order).
+// Items drawn last are on top, and that order is also what pointer hits use.
+class UISystem : public Service {
+ public:
+  explicit UISystem(Engine& engine);
+  ~UISystem() override;
+
+  // Canvases announce themselves when enabled.
+  void AddCanvas(Canvas* canvas);
+
+  // A full layout pass now, without drawing (tests, and code that reads rects at once).
+  void Layout();
+
+  // What the last pass drew, in drawing order.
+  const UIDrawList& Drawn() const { return drawn_; }
+
+  // Raycast targets under a screen point, topmost first. Hidden, inactive and non-blocking
+  // (canvas group) widgets are not hit; neither is anything outside its mask's clip box.
+  std::vector<Graphic*> RaycastAll(const Vec2& screenPoint) const;
+  Graphic* RaycastTop(const Vec2& screenPoint) const;
+
+  // Decoded pictures of path sprites, cached by path (an error once per bad path).
+  PictureRef PictureFor(const Sprite& sprite);
+
+  // How world-space canvases reach the screen: maps a world point to screen pixels (y up);
+  // false when behind the camera. Without one, world-space canvases are laid out but not drawn.
+  void SetWorldToScreen(std::function<bool(const Vec3&, Vec2&)> project) {
+    worldToScreen_ = std::move(project);
+  }
+
+  Engine& GetEngine() const { return engine_; }
+
+ private:
+  struct HitEntry {
+    Handle<Graphic> graphic;
+    ui::Box box;
+    bool clipped = false;
+    ui::Box clip;
+  };
+  void Rebuild(bool finalPass);
+  void LayoutNode(Transform& t, bool finalPass);
+  void DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool blocks, bool world);
+  bool ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const;
+
+  Engine& engine_;
+  int layoutHook_ = 0;
+  std::vector<Handle<Canvas>> canvases_;
+  UIDrawList drawn_;
+  std::vector<HitEntry> hits_;
+  std::map<std::string, PictureRef> pictures_;
+  std::function<bool(const Vec3&, Vec2&)> worldToScreen_;
+};
+
+}  // namespace pt
