@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/SdlInputBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/PrefsService.h"
 
 namespace pt::app {
@@ -39,6 +41,33 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
 
   auto& input = engine.GetService<Input>();
   if (windowed_) input.SetBackend(std::make_unique<SdlInputBackend>());
+  auto& render = engine.GetService<RenderSystem>();
+  if (windowed_) {
+    WindowOptions window;
+    window.title = engine.GetSettings().ProductName();
+    window.width = options.screenWidth;
+    window.height = options.screenHeight;
+    if (!render.OpenWindow(window, error)) {
+      error = "cannot open the game's window: " + error;
+      return false;
+    }
+  } else if (!options.screenshot.empty()) {
+    error =
+        "--screenshot needs rendering: run without --headless (SDL_VIDEODRIVER=offscreen "
+        "renders without a display)";
+    return false;
+  }
+
+  auto& audio = engine.GetService<AudioSystem>();
+  if (windowed_) {
+    std::string why;
+    if (!audio.OpenDevice(why)) Log::Warning("No sound device, playing silently: " + why);
+  }
+  if (!options.audioOut.empty() && !audio.StartCapture(options.audioOut, error)) {
+    error = "cannot write the sound file '" + options.audioOut + "': " + error;
+    return false;
+  }
+
   if (!options.inputFile.empty()) {
     if (!engine.GetService<InputScript>().Load(options.inputFile)) {
       error = "cannot read the input script '" + options.inputFile + "'";
@@ -48,14 +77,31 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
   return true;
 }
 
+void Backends::TakeScreenshot(Engine& engine, const Options& options) {
+  screenshotTaken_ = true;
+  std::string error;
+  if (engine.GetService<RenderSystem>().SaveScreenshot(options.screenshot, error))
+    Log::Info("Screenshot of frame " + std::to_string(engine.GetTime().FrameCount()) +
+              " written to " + options.screenshot);
+  else
+    Log::Error("Cannot write the screenshot '" + options.screenshot + "': " + error);
+}
+
 void Backends::AfterFrame(Engine& engine, const Options& options) {
-  (void)engine;
-  (void)options;
+  if (!options.screenshot.empty() && !screenshotTaken_ && options.screenshotFrame >= 0 &&
+      engine.GetTime().FrameCount() >= options.screenshotFrame)
+    TakeScreenshot(engine, options);
 }
 
 void Backends::Shutdown(Engine& engine, const Options& options) {
-  (void)engine;
-  (void)options;
+  // Without a frame number the screenshot is of the last frame drawn.
+  if (!options.screenshot.empty() && !screenshotTaken_) TakeScreenshot(engine, options);
+  auto& audio = engine.GetService<AudioSystem>();
+  if (audio.Capturing()) {
+    std::string error;
+    if (!audio.FinishCapture(error))
+      Log::Error("Cannot finish the sound file '" + options.audioOut + "': " + error);
+  }
 }
 
 }  // namespace pt::app

@@ -19,6 +19,8 @@ class Backends {
   bool Windowed() const { return windowed_; }
 
  private:
+  void TakeScreenshot(Engine& engine, const Options& options);
+
   bool windowed_ = false;
   bool screenshotTaken_ = false;
 };
