@@ -20,6 +20,10 @@ function(pt_apply_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     # Checked builds run the same tests; -O1 keeps them quick to build and still fast.
     target_compile_options(${target} PRIVATE -O1)
+    # GCC's object-size warnings see the sanitizers' instrumentation as impossible sizes and
+    # report inlined standard-library code that is fine; the plain build keeps them as errors.
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds
+                                             -Wno-stringop-overread -Wno-restrict)
   endif()
 endfunction()
 
