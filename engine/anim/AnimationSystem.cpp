@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
+#include <cstdlib>
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,20 @@ void Compact(std::vector<Handle<T>>& list) {
 
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
   engine.AddPhaseHook(Phase::Animation, [this] { Step(); });
+  if (const char* filter = std::getenv("PAWTOWN_ANIMATOR_LOG")) logFilter_ = filter;
+}
+
+bool AnimationSystem::LogsStatesOf(const std::string& path) const {
+  if (logFilter_.empty()) return false;
+  return logFilter_ == "*" || path.find(logFilter_) != std::string::npos;
+}
+
+std::vector<std::string> AnimationSystem::Describe() const {
+  std::vector<std::string> lines;
+  for (const auto& h : animators_)
+    if (const Animator* a = h.Get(); a && a->GetGameObject().IsAlive())
+      lines.push_back(a->Describe());
+  return lines;
 }
 
 void AnimationSystem::Add(Animator& animator) {

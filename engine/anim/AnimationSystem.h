@@ -33,6 +33,13 @@ class AnimationSystem : public Service {
 
   void Step();
 
+  // State changes of every animator whose object path contains `filter` are logged ("*" logs
+  // all, empty none). Starts from the environment variable PAWTOWN_ANIMATOR_LOG.
+  void SetStateLogFilter(std::string filter) { logFilter_ = std::move(filter); }
+  bool LogsStatesOf(const std::string& path) const;
+  // Animator::Describe() of every live animator, for a debug view.
+  std::vector<std::string> Describe() const;
+
  private:
   Engine& engine_;
   std::vector<Handle<Animator>> animators_;
@@ -40,6 +47,7 @@ class AnimationSystem : public Service {
   std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
   std::unordered_map<std::string, std::shared_ptr<const ClipSet>> clipSets_;
   std::unordered_map<std::string, std::string> clipSetErrors_;
+  std::string logFilter_;
 };
 
 }  // namespace pt

@@ -16,19 +16,6 @@ PT_REGISTER_COMPONENT(Animator);
 namespace {
 constexpr int kMaxMachineDepth = 32;
 
-const char* KindName(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Float:
-      return "float";
-    case AnimatorParameterType::Int:
-      return "int";
-    case AnimatorParameterType::Bool:
-      return "bool";
-    case AnimatorParameterType::Trigger:
-      return "trigger";
-  }
-  return "?";
-}
 }  // namespace
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
@@ -143,8 +130,9 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type, con
   }
   const AnimatorParameterType actual = controller_->parameters[index].type;
   if (actual != type) {
-    Warn(name, who + call + ": parameter \"" + name + "\" is a " + KindName(actual) + ", not a " +
-                   KindName(type));
+    Warn(name, who + call + ": parameter \"" + name + "\" is a " +
+                   AnimatorParameterTypeName(actual) + ", not a " +
+                   AnimatorParameterTypeName(type));
     return -1;
   }
   return index;
@@ -331,18 +319,16 @@ void Animator::StepLayer(int i, float dt) {
   }
   if (!run.transition)
     if (const AnimatorTransition* t = Choose(i)) Begin(i, *t);
-  const AnimatorStateInfo info = Info(i, run.current);
-  for (auto& b : run.stateBehaviours[run.current.state]) b->OnStateUpdate(*this, info, i);
-  if (run.transition) {
-    const AnimatorStateInfo nextInfo = Info(i, run.next);
-    for (auto& b : run.stateBehaviours[run.next.state]) b->OnStateUpdate(*this, nextInfo, i);
-  }
+  ForEachBehaviour(i, run.current, &StateMachineBehaviour::OnStateUpdate);
+  if (run.transition) ForEachBehaviour(i, run.next, &StateMachineBehaviour::OnStateUpdate);
 }
 
 bool Animator::ExitTimeReached(const AnimatorStateDef& s, const Playing& p, float e) const {
+  // A state that plays once holds its last pose, so it may leave at any step past the time.
   if (!s.loop) return p.time >= e;
-  if (e >= 1) return p.previous < e && p.time >= e;
-  // Looping with an exit time inside the clip: once per pass.
+  // Looping past the first pass: only in the step that crosses the time.
+  if (e > 1) return p.previous < e && p.time >= e;
+  // Looping, up to 1: in the step that crosses that point of each pass.
   return std::floor(p.time - e) >= 0 && std::floor(p.time - e) > std::floor(p.previous - e);
 }
 
@@ -444,7 +430,7 @@ void Animator::Begin(int i, const AnimatorTransition& t) {
   const int dest = Destination(i, t, run.current.state);
   if (dest < 0) return;
   const Playing next{dest, t.offset, t.offset};
-  if (logStates) {
+  if (Logging()) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f s", t.duration);
     LogState(i,
@@ -469,23 +455,61 @@ void Animator::Finish(int i) {
   run.current = run.next;
   run.next = {};
   run.transition = nullptr;
+  LogState(i, "in " + controller_->layers[i].states[run.current.state].name);
   ExitState(i, old);
 }
 
-void Animator::EnterState(int i, const Playing& p) {
+void Animator::ForEachBehaviour(int i, const Playing& p, StateHook hook) {
+  if (p.state < 0) return;
   const AnimatorStateInfo info = Info(i, p);
-  for (auto& b : layers_[i].stateBehaviours[p.state]) b->OnStateEnter(*this, info, i);
+  const AnimatorLayerDef& def = controller_->layers[i];
+  // The state's own behaviours, then those of each machine around it, innermost first.
+  for (auto& b : layers_[i].stateBehaviours[p.state]) (b.get()->*hook)(*this, info, i);
+  for (int m = def.states[p.state].machine; m >= 0; m = def.machines[m].parent)
+    for (auto& b : layers_[i].machineBehaviours[m]) (b.get()->*hook)(*this, info, i);
+}
+
+void Animator::EnterState(int i, const Playing& p) {
+  ForEachBehaviour(i, p, &StateMachineBehaviour::OnStateEnter);
 }
 
 void Animator::ExitState(int i, const Playing& p) {
-  const AnimatorStateInfo info = Info(i, p);
-  for (auto& b : layers_[i].stateBehaviours[p.state]) b->OnStateExit(*this, info, i);
+  ForEachBehaviour(i, p, &StateMachineBehaviour::OnStateExit);
+}
+
+bool Animator::Logging() const {
+  if (logStates) return true;
+  const auto* system = GetEngine().FindService<AnimationSystem>();
+  return system && system->LogsStatesOf(GetGameObject().Path());
 }
 
 void Animator::LogState(int i, const std::string& what) const {
-  if (!logStates) return;
+  if (!Logging()) return;
   Log::Info("Animator '" + GetGameObject().Path() + "' layer \"" + controller_->layers[i].name +
             "\": " + what);
+}
+
+std::string Animator::Describe() const {
+  std::string out = GetGameObject().Path() + ":";
+  if (!controller_) return out + " (no controller)";
+  char buffer[96];
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const LayerRun& run = layers_[i];
+    out += " [" + controller_->layers[i].name + "] ";
+    if (run.current.state < 0) {
+      out += "(not started)";
+      continue;
+    }
+    const AnimatorStateDef& s = controller_->layers[i].states[run.current.state];
+    std::snprintf(buffer, sizeof buffer, " %.2f", run.current.time);
+    out += s.name + (s.tag.empty() ? "" : " #" + s.tag) + buffer;
+    if (run.transition) {
+      const float t = run.transition->duration > 0 ? run.elapsed / run.transition->duration : 1;
+      std::snprintf(buffer, sizeof buffer, " %.0f%%", 100 * std::clamp(t, 0.0f, 1.0f));
+      out += " -> " + controller_->layers[i].states[run.next.state].name + buffer;
+    }
+  }
+  return out;
 }
 
 void Animator::BuildPose(float dt) {

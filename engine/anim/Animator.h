@@ -23,7 +23,9 @@ class Animator : public Component {
   std::string controller;  // "Dog" is assets/animators/Dog.json
   float speed = 1;
   bool applyRootMotion = false;
-  bool logStates = false;  // logs every state change of this animator, for authors
+  // Logs every state change of this animator, for authors (PAWTOWN_ANIMATOR_LOG does it for
+  // many animators at once, see AnimationSystem).
+  bool logStates = false;
 
   static void Reflect(TypeBuilder<Animator>& t);
   static int32_t StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
@@ -67,6 +69,10 @@ class Animator : public Component {
   // --- Root motion of the last step ---
   Quat DeltaRotation() const { return deltaRotation_; }
   Vec3 DeltaPosition() const { return deltaPosition_; }  // world space
+
+  // One line for authors: the object, then per layer the current state, its tag and
+  // normalized time, and the next state with the transition's progress.
+  std::string Describe() const;
 
   // --- Engine internals ---
   // One animator step of `dt` seconds of game time.
@@ -114,8 +120,11 @@ class Animator : public Component {
   int Destination(int layerIndex, const AnimatorTransition& t, int fromState);
   void Begin(int layerIndex, const AnimatorTransition& t);
   void Finish(int layerIndex);
+  using StateHook = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+  void ForEachBehaviour(int layerIndex, const Playing& p, StateHook hook);
   void EnterState(int layerIndex, const Playing& p);
   void ExitState(int layerIndex, const Playing& p);
+  bool Logging() const;
   void LogState(int layerIndex, const std::string& what) const;
   void BuildPose(float dt);
 

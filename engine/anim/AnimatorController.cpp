@@ -14,20 +14,6 @@ std::string Quote(const std::string& s) {
   return "\"" + s + "\"";
 }
 
-const char* TypeName(AnimatorParameterType t) {
-  switch (t) {
-    case AnimatorParameterType::Float:
-      return "float";
-    case AnimatorParameterType::Int:
-      return "int";
-    case AnimatorParameterType::Bool:
-      return "bool";
-    case AnimatorParameterType::Trigger:
-      return "trigger";
-  }
-  return "?";
-}
-
 // Reads one controller file; keeps the raw data of states and machines between the pass that
 // names everything and the pass that resolves transitions.
 class Parser {
@@ -76,7 +62,7 @@ class Parser {
                                                                      : d->is_boolean();
         if (!fits)
           Error("parameter " + Quote(param.name),
-                std::string("\"default\" does not fit a ") + TypeName(param.type));
+                std::string("\"default\" does not fit a ") + AnimatorParameterTypeName(param.type));
         else if (param.type == AnimatorParameterType::Float)
           param.defaultFloat = d->get<float>();
         else if (param.type == AnimatorParameterType::Int)
@@ -287,7 +273,8 @@ class Parser {
         type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
     if (j.size() == 1 || (j.size() == 2 && j[1].is_boolean())) {
       if (!boolish) {
-        error = "parameter " + Quote(name) + " is a " + TypeName(type) + " and needs a comparison";
+        error = "parameter " + Quote(name) + " is a " + AnimatorParameterTypeName(type) +
+                " and needs a comparison";
         return false;
       }
       c.mode = j.size() == 1 || j[1].get<bool>() ? ConditionMode::If : ConditionMode::IfNot;
@@ -316,7 +303,8 @@ class Parser {
       return false;
     }
     if (boolish) {
-      error = "parameter " + Quote(name) + " is a " + TypeName(type) + " and cannot be compared";
+      error = "parameter " + Quote(name) + " is a " + AnimatorParameterTypeName(type) +
+              " and cannot be compared";
       return false;
     }
     if (type == AnimatorParameterType::Float &&
@@ -533,6 +521,20 @@ class Parser {
 };
 
 }  // namespace
+
+const char* AnimatorParameterTypeName(AnimatorParameterType type) {
+  switch (type) {
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
+  }
+  return "?";
+}
 
 bool AnimatorLayerDef::MachineWithin(int machine, int ancestor) const {
   for (int m = machine; m >= 0; m = machines[m].parent)

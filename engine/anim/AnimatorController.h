@@ -12,6 +12,9 @@ namespace pt {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 
+// "float", "int", "bool" or "trigger": the names controller files use.
+const char* AnimatorParameterTypeName(AnimatorParameterType type);
+
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterType type = AnimatorParameterType::Float;

@@ -17,23 +17,27 @@ class Animator;
 struct BehaviourType;
 
 // Script placed on a state or a state machine of an animator controller. Each animator gets
-// its own instances, created by type name with their fields from the controller file.
+// its own instances, created by type name with their fields from the controller file. A
+// behaviour on a state machine (or on a layer, its root machine) also hears the state hooks of
+// every state inside it, after the state's own behaviours.
 class StateMachineBehaviour : public Object {
  public:
   ~StateMachineBehaviour() override = default;
 
-  // A transition into the state began (or, without a duration, happened).
+  // A transition into the state began (or, without a duration, happened). During a crossfade
+  // the layer's current state is still the source; after an instant switch it is this state.
   virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/,
                             int /*layerIndex*/) {}
   // Every animator step while the state is current or the destination of a transition.
   virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*state*/,
                              int /*layerIndex*/) {}
-  // The transition out of the state ended.
+  // The transition out of the state ended (at once for an instant switch).
   virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/,
                            int /*layerIndex*/) {}
-  // The state machine was entered through its entry (before its entry transitions choose).
+  // The machine was entered through its entry, before its entry transitions choose a state,
+  // so a value set here decides the choice.
   virtual void OnStateMachineEnter(Animator& /*animator*/, int32_t /*stateMachinePathHash*/) {}
-  // The state machine was left through its exit.
+  // A state inside the machine took a transition to the machine's exit.
   virtual void OnStateMachineExit(Animator& /*animator*/, int32_t /*stateMachinePathHash*/) {}
 
   const std::string& TypeName() const;

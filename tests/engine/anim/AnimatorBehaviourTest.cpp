@@ -67,20 +67,23 @@ TEST_F(AnimatorBehaviourTest, ControllerReadsCleanly) {
 
 TEST_F(AnimatorBehaviourTest, EnterRunsWhenTransitionBeginsExitWhenItEnds) {
   engine.Frame();
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"root:MachineEnter", "a:Enter:A cur=A"}));
+  // The layer's own behaviour hears the layer start and, after the state's, every state hook.
+  EXPECT_EQ(JournalBehaviour::Take(),
+            (Lines{"root:MachineEnter", "a:Enter:A cur=A", "root:Enter:A cur=A"}));
   anim->SetBool("Go", true);
   engine.Frame();
   // Entered at the start of the crossfade, while the source is still current.
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"b:Enter:B cur=A"}));
+  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"b:Enter:B cur=A", "root:Enter:B cur=A"}));
   engine.RunFrames(2);
   EXPECT_TRUE(JournalBehaviour::Take().empty());
   engine.Frame();
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"a:Exit:A cur=B"}));
+  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"a:Exit:A cur=B", "root:Exit:A cur=B"}));
   // Without a duration: the source leaves and the destination enters in the same step, and
   // the destination is already current for both.
   anim->SetBool("Go", false);
   engine.Frame();
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"b:Exit:B cur=A", "a:Enter:A cur=A"}));
+  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"b:Exit:B cur=A", "root:Exit:B cur=A",
+                                             "a:Enter:A cur=A", "root:Enter:A cur=A"}));
 }
 
 TEST_F(AnimatorBehaviourTest, MachineEntryHooksRunBeforeEntryChoosesByInt) {
@@ -89,16 +92,20 @@ TEST_F(AnimatorBehaviourTest, MachineEntryHooksRunBeforeEntryChoosesByInt) {
   anim->SetTrigger("Snap");
   engine.Frame();
   // The machine's behaviours set IDInt to 2 first, so its entry picks Scratch.
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"idles:MachineEnter", "a:Exit:A cur=Scratch",
-                                             "scratch:Enter:Scratch cur=Scratch"}));
+  EXPECT_EQ(JournalBehaviour::Take(),
+            (Lines{"idles:MachineEnter", "a:Exit:A cur=Scratch", "root:Exit:A cur=Scratch",
+                   "scratch:Enter:Scratch cur=Scratch", "idles:Enter:Scratch cur=Scratch",
+                   "root:Enter:Scratch cur=Scratch"}));
   EXPECT_EQ(anim->GetInteger("IDInt"), 2);
   EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).fullPath, "Base Layer.Idles.Scratch");
   EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idles.Scratch"));
   EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsTag("Idle"));
   // Its exit leads through the layer's entry (default A), and the machine hears it leave.
   engine.RunFrames(7);
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"idles:MachineExit", "root:MachineEnter",
-                                             "scratch:Exit:Scratch cur=A", "a:Enter:A cur=A"}));
+  EXPECT_EQ(JournalBehaviour::Take(),
+            (Lines{"idles:MachineExit", "root:MachineEnter", "scratch:Exit:Scratch cur=A",
+                   "idles:Exit:Scratch cur=A", "root:Exit:Scratch cur=A", "a:Enter:A cur=A",
+                   "root:Enter:A cur=A"}));
 }
 
 TEST_F(AnimatorBehaviourTest, MachineTransitionsApplyToEveryStateInside) {
@@ -114,10 +121,10 @@ TEST_F(AnimatorBehaviourTest, MachineTransitionsApplyToEveryStateInside) {
 TEST_F(AnimatorBehaviourTest, EachAnimatorHasItsOwnBehaviours) {
   Animator* other = MakeAnimator(engine, MakeController(kHooks), "Other");
   engine.Frame();
-  EXPECT_EQ(JournalBehaviour::Take().size(), 4u);  // both entered A, each once
+  EXPECT_EQ(JournalBehaviour::Take().size(), 6u);  // both started and entered A, each once
   other->SetBool("Go", true);
   engine.Frame();
-  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"b:Enter:B cur=A"}));
+  EXPECT_EQ(JournalBehaviour::Take(), (Lines{"b:Enter:B cur=A", "root:Enter:B cur=A"}));
   EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "A");
   EXPECT_FALSE(anim->IsInTransition(0));
 }
