@@ -51,11 +51,6 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
       error = "cannot open the game's window: " + error;
       return false;
     }
-  } else if (!options.screenshot.empty()) {
-    error =
-        "--screenshot needs rendering: run without --headless (SDL_VIDEODRIVER=offscreen "
-        "renders without a display)";
-    return false;
   }
 
   auto& audio = engine.GetService<AudioSystem>();

@@ -130,6 +130,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
       return false;
     }
   }
+  if (out.headless && !out.screenshot.empty()) {
+    error =
+        "--screenshot needs rendering: run without --headless (SDL_VIDEODRIVER=offscreen "
+        "renders without a display)";
+    return false;
+  }
   return true;
 }
 

@@ -15,8 +15,7 @@ bool Parse(std::vector<const char*> args, Options& out, std::string& error) {
 TEST(CommandLineTest, ReadsEveryFlag) {
   Options o;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless",
-                     "--screen",
+  ASSERT_TRUE(Parse({"--screen",
                      "800x600",
                      "--safe-area",
                      "0,10,800,580",
@@ -42,7 +41,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
                      "a.wav"},
                     o, error))
       << error;
-  EXPECT_TRUE(o.headless);
+  EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.screenWidth, 800);
   EXPECT_EQ(o.screenHeight, 600);
   ASSERT_TRUE(o.safeArea);
@@ -67,10 +66,15 @@ TEST(CommandLineTest, RefusesBadValuesNamingTheFlag) {
     const char* mentions;
   };
   const Case cases[] = {
-      {{"--screen", "800"}, "--screen"}, {{"--screen", "0x600"}, "--screen"},
-      {{"--frames", "ten"}, "--frames"}, {{"--frames"}, "--frames"},
-      {{"--now", "yesterday"}, "--now"}, {{"--safe-area", "1,2,3"}, "--safe-area"},
-      {{"--seed", "-"}, "--seed"},       {{"--bogus"}, "--bogus"},
+      {{"--screen", "800"}, "--screen"},
+      {{"--screen", "0x600"}, "--screen"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--frames"}, "--frames"},
+      {{"--now", "yesterday"}, "--now"},
+      {{"--safe-area", "1,2,3"}, "--safe-area"},
+      {{"--seed", "-"}, "--seed"},
+      {{"--bogus"}, "--bogus"},
+      {{"--screenshot", "a.png", "--headless"}, "--screenshot needs rendering"},
   };
   for (const Case& c : cases) {
     Options o;

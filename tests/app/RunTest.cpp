@@ -94,6 +94,7 @@ TEST_F(RunTest, RefusesWhatItCannotRunWithAClearMessage) {
       {{"--headless", "--scene", "Nowhere"}, 2, "no scene named 'Nowhere'"},
       {{"--headless", "--input", "/nonexistent/in.jsonl"}, 2, "/nonexistent/in.jsonl"},
       {{"--headless", "--frames", "x"}, 2, "--frames"},
+      {{"--headless", "--screenshot", "s.png"}, 2, "--screenshot needs rendering"},
       {{"--headless", "--frames", "2", "--state-out", "/nonexistent/dir/s.json"},
        1,
        "/nonexistent/dir/s.json"},
@@ -129,6 +130,52 @@ TEST_F(RunTest, QuitFromTheScriptEndsTheRunEarly) {
   ASSERT_EQ(r.status, 0) << r.err;
   auto state = nlohmann::json::parse(ReadFile(out));
   EXPECT_LT(state["frame"].get<int>(), 10);
+}
+
+// The mixed sound of a headless run is a 16-bit stereo 48 kHz WAV as long as the run, the same
+// bytes every time.
+TEST_F(RunTest, HeadlessSoundCaptureIsAsLongAsTheRunAndRepeats) {
+  std::vector<std::string> files;
+  for (int run = 0; run < 2; ++run) {
+    std::string wav = folder_ + "/out" + std::to_string(run) + ".wav";
+    std::filesystem::remove_all(data_);
+    RunResult r =
+        RunGame({"--headless", "--frames", "60", "--data-dir", data_, "--audio-out", wav}, folder_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    files.push_back(ReadFile(wav));
+  }
+  EXPECT_EQ(files[0], files[1]);
+  const std::string& wav = files[0];
+  ASSERT_GE(wav.size(), 44u);
+  auto u16 = [&](size_t at) { return uint16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8); };
+  auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
+  EXPECT_EQ(wav.substr(0, 4), "RIFF");
+  EXPECT_EQ(wav.substr(8, 4), "WAVE");
+  EXPECT_EQ(u16(22), 2);       // channels
+  EXPECT_EQ(u32(24), 48000u);  // sample rate
+  EXPECT_EQ(u16(34), 16);      // bits per sample
+  // Two seconds of frames at 30 a second: 96,000 stereo sample frames of 4 bytes.
+  EXPECT_EQ(wav.size() - 44, 2u * 48000u * 4u);
+}
+
+TEST_F(RunTest, OffscreenRunWritesAScreenshotOfTheFrameAsked) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string png = folder_ + "/shot.png";
+  RunResult r = RunGame({"--frames", "10", "--screenshot-frame", "4", "--screen", "320x200",
+                         "--data-dir", data_, "--screenshot", png},
+                        folder_);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Screenshot of frame 4 written to " + png), std::string::npos) << r.err;
+  std::string bytes = ReadFile(png);
+  ASSERT_GE(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  auto be32 = [&](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 320u);
+  EXPECT_EQ(be32(20), 200u);
 }
 
 }  // namespace
