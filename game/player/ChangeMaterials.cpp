@@ -1,0 +1,70 @@
+#include "game/player/ChangeMaterials.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefsStore.h"
+#include "game/state/PlayerPrefsKey.h"
+
+PT_REGISTER_COMPONENT(ChangeMaterials);
+
+void ChangeMaterials::Reflect(pt::TypeBuilder<ChangeMaterials>& t) {
+  using C = ChangeMaterials;
+  t.Field("materials", &C::materials)
+      .Field("playerSkin", &C::playerSkin)
+      .Field("playerSkin1", &C::playerSkin1)
+      .Field("skin2Id", &C::skin2Id)
+      .Field("coatRenderers", &C::coatRenderers)
+      .Field("accentMaterials", &C::accentMaterials)
+      .Field("accentRenderers", &C::accentRenderers)
+      .Field("patchMaterials", &C::patchMaterials)
+      .Field("patchRenderers", &C::patchRenderers)
+      .Method("ChangePlayer", &C::ChangePlayer);
+}
+
+void ChangeMaterials::Start() {
+  ChangePlayer(PlayerPrefsKey::Store().GetInt(PlayerPrefsKey::kCurrentDog, 0));
+  subscription_ =
+      PlayerPrefsKey::onPlayerChangeDelegate.Subscribe(*this, [this](int id) { ChangePlayer(id); });
+}
+
+void ChangeMaterials::OnDestroy() {
+  if (subscription_) PlayerPrefsKey::onPlayerChangeDelegate.Unsubscribe(subscription_);
+  subscription_ = 0;
+}
+
+namespace {
+
+void Wear(const std::vector<pt::Handle<pt::Renderer>>& renderers, const pt::MaterialRef& m) {
+  for (const auto& r : renderers)
+    if (r) r->SetSharedMaterial(m);
+}
+
+}  // namespace
+
+void ChangeMaterials::ChangePlayer(int id) {
+  // An index without a look (a dog of another edition, a damaged store) keeps the current one.
+  if (id < 0 || id >= static_cast<int>(materials.size())) {
+    pt::Log::Warning("ChangeMaterials: no look for dog " + std::to_string(id));
+    return;
+  }
+  pt::SkinnedMeshRenderer* target = playerSkin.Get();
+  if (playerSkin1) {
+    const bool first = id < skin2Id;
+    if (playerSkin) playerSkin->GetGameObject().SetActive(first);
+    playerSkin1->GetGameObject().SetActive(!first);
+    target = first ? playerSkin.Get() : playerSkin1.Get();
+  }
+  const pt::MaterialRef& coat = materials[static_cast<size_t>(id)];
+  if (target) target->SetSharedMaterial(coat);
+  Wear(coatRenderers, coat);
+  if (id < static_cast<int>(accentMaterials.size()))
+    Wear(accentRenderers, accentMaterials[static_cast<size_t>(id)]);
+  const pt::MaterialRef patch = id < static_cast<int>(patchMaterials.size())
+                                    ? patchMaterials[static_cast<size_t>(id)]
+                                    : nullptr;
+  for (const auto& r : patchRenderers) {
+    if (!r) continue;
+    r->GetGameObject().SetActive(patch != nullptr);
+    if (patch) r->SetSharedMaterial(patch);
+  }
+}

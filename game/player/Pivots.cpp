@@ -1,0 +1,7 @@
+#include "game/player/Pivots.h"
+
+PT_REGISTER_COMPONENT(Pivots);
+
+void Pivots::Reflect(pt::TypeBuilder<Pivots>& t) {
+  t.Field("multiplier", &Pivots::multiplier);
+}

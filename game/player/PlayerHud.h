@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+
+class PlayerMoveController;
+
+// What the dog's code asks of the exploration HUD. The HUD component derives from this and sets
+// `main` when it is created; until a scene brings one, `main` reads null and every caller skips
+// its HUD step, so a missing HUD never stops the game.
+class PlayerHud : public pt::Component {
+ public:
+  static inline pt::Handle<PlayerHud> main;
+
+  // "Level", "LevelExp" and "Health" with their value and maximum.
+  virtual void UpdateData(const std::string& name, float value, float max) = 0;
+  virtual void ShowLevelUpTips() = 0;
+  // The dog died: offer the revival.
+  virtual void PlayerDeath() = 0;
+  // The spawner hands over the dog's quest journal, the scene's quest giver (either may be
+  // null) and the dog's controller.
+  virtual void BindPlayer(pt::Component* questJournal, pt::Component* questGiver,
+                          PlayerMoveController* player) = 0;
+
+  // Clears `main` if it still names this HUD.
+  void OnDestroy() override {
+    if (main.Raw() == this) main.Reset();
+  }
+};
