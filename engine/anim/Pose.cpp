@@ -76,15 +76,27 @@ void BoneBinding::Clear() {
   bound_ = false;
 }
 
-void BoneBinding::Apply(const Pose& pose) const {
+void BoneBinding::Apply(const Pose& pose) {
   for (size_t i = 0; i < bones_.size() && i < pose.size(); ++i) {
-    Transform* t = bones_[i].transform.Get();
+    Bone& bone = bones_[i];
+    Transform* t = bone.transform.Get();
     if (!t) continue;
+    if (bone.written) {
+      if (t->LocalPosition() != bone.writtenPosition)
+        bone.restPosition = t->LocalPosition() - bone.offsetPosition;
+      if (t->LocalRotation() != bone.writtenRotation)
+        bone.restRotation = t->LocalRotation() * glm::inverse(bone.offsetRotation);
+    }
     const BonePose& p = pose[i];
-    const Vec3 position = bones_[i].restPosition + p.position;
-    const Quat rotation = bones_[i].restRotation * math::Euler(p.rotation);
+    bone.offsetPosition = p.position;
+    bone.offsetRotation = math::Euler(p.rotation);
+    const Vec3 position = bone.restPosition + bone.offsetPosition;
+    const Quat rotation = bone.restRotation * bone.offsetRotation;
     if (t->LocalPosition() != position) t->SetLocalPosition(position);
     if (t->LocalRotation() != rotation) t->SetLocalRotation(rotation);
+    bone.writtenPosition = t->LocalPosition();
+    bone.writtenRotation = t->LocalRotation();
+    bone.written = true;
   }
 }
 

@@ -39,14 +39,19 @@ class BoneBinding {
   bool Bound() const { return bound_; }
   void Clear();
   // Rest pose plus offsets; missing or destroyed bones are skipped. Only changed values are
-  // written, so still bones keep their transform versions.
-  void Apply(const Pose& pose) const;
+  // written, so still bones keep their transform versions. A bone that other code moved since
+  // the last write takes that place as its new rest pose, so an animated object (bone ".")
+  // can still be carried around by the game.
+  void Apply(const Pose& pose);
 
  private:
   struct Bone {
     Handle<Transform> transform;
     Vec3 restPosition{0};
     Quat restRotation{1, 0, 0, 0};
+    Vec3 writtenPosition{0}, offsetPosition{0};
+    Quat writtenRotation{1, 0, 0, 0}, offsetRotation{1, 0, 0, 0};
+    bool written = false;
   };
   std::vector<Bone> bones_;
   bool bound_ = false;

@@ -53,11 +53,16 @@ bool ReadChannel(const nlohmann::json& j, ClipChannel& c, std::string& error) {
   if (j.is_object()) {
     for (auto& [key, value] : j.items()) {
       if (key == "shape") {
-        if (value != "sine" && value != "ramp") {
-          error = "\"shape\" must be \"sine\" or \"ramp\"";
+        if (value == "sine")
+          c.shape = ClipChannel::Sine;
+        else if (value == "ramp")
+          c.shape = ClipChannel::Ramp;
+        else if (value == "ease")
+          c.shape = ClipChannel::Ease;
+        else {
+          error = "\"shape\" must be \"sine\", \"ramp\" or \"ease\"";
           return false;
         }
-        c.ramp = value == "ramp";
       } else if (key != "amplitude" && key != "cycles" && key != "phase" && key != "offset") {
         error = "unknown key \"" + key + "\"";
         return false;
@@ -84,11 +89,20 @@ bool ReadVec3(const nlohmann::json& j, Vec3& out) {
 
 float ClipChannel::Value(float u) const {
   if (amplitude == 0) return offset;
-  if (ramp) {
-    const float x = cycles * u + phase;
-    return offset + amplitude * (x - std::floor(x));
+  const float x = cycles * u + phase;
+  switch (shape) {
+    case Ramp: {
+      const float f = x - std::floor(x);
+      return offset + amplitude * (f == 0 && x > 0 ? 1.0f : f);
+    }
+    case Ease: {
+      const float t = x < 0 ? 0.0f : (x > 1 ? 1.0f : x);
+      return offset + amplitude * t * t * (3 - 2 * t);
+    }
+    case Sine:
+      break;
   }
-  return offset + amplitude * std::sin(kTwoPi * (cycles * u + phase));
+  return offset + amplitude * std::sin(kTwoPi * x);
 }
 
 float ProceduralClip::Progress(float normalizedTime) const {

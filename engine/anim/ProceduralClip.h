@@ -10,20 +10,24 @@
 
 namespace pt {
 
-// One moving axis of a bone: offset + amplitude * sin(2π (cycles * u + phase)), where u is the
-// progress through the clip (0..1); a ramp instead rises from 0 to amplitude over each cycle
-// (offset + amplitude * frac(cycles * u + phase)), for turning wheels and spinning rides. Positions
-// are in units of the bone's parent space, rotations in degrees about the bone's own axes, added to
-// the bone's rest pose.
+// One moving axis of a bone, as a function of u, the progress through the clip (0..1), and
+// x = cycles * u + phase:
+//   sine: offset + amplitude * sin(2π x)          (legs, tails, breathing)
+//   ramp: offset + amplitude * frac(x)            (turning wheels, spinning rides; a ramp that
+//         ends on a whole cycle holds amplitude there, so a one-shot ends turned)
+//   ease: offset + amplitude * smoothstep(x in 0..1), then held (lying down, falling over)
+// Positions are in units of the bone's parent space, rotations in degrees about the bone's own
+// axes, added to the bone's rest pose.
 struct ClipChannel {
   enum Kind : uint8_t { Position, Rotation };
+  enum Shape : uint8_t { Sine, Ramp, Ease };
   Kind kind = Rotation;
+  Shape shape = Sine;
   uint8_t axis = 0;  // 0 x, 1 y, 2 z
   float amplitude = 0;
   float cycles = 1;
   float phase = 0;  // in cycles (0.25 is a quarter turn of the wave)
   float offset = 0;
-  bool ramp = false;
 
   float Value(float u) const;
 };

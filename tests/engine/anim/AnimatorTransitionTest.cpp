@@ -212,6 +212,39 @@ TEST_F(AnimatorTransitionTest, UnknownParameterWarnsOncePerNameAndChangesNothing
   EXPECT_EQ(Current(), "Idle");
 }
 
+TEST_F(AnimatorTransitionTest, TriggerSetDuringACrossfadeWaitsForItsEnd) {
+  engine.Frame();
+  anim->SetBool("Move", true);
+  engine.Frame();
+  ASSERT_TRUE(anim->IsInTransition(0));
+  anim->SetTrigger("Jump");
+  engine.RunFrames(2);  // still crossfading (2/30 s of 0.09 s): no second transition starts
+  EXPECT_EQ(Next(), "Walk");
+  engine.Frame();  // the crossfade ends in this step, and the waiting trigger is taken
+  EXPECT_EQ(Current(), "Jump");
+}
+
+// A looping idle that may leave at the end of any pass, only while a bool holds.
+TEST(AnimatorExitTime, LoopingStateChecksAnExitTimeOfOneAtEveryPass) {
+  Engine engine{HeadlessConfig()};
+  Animator* anim = MakeAnimator(engine, MakeController(R"({
+    "parameters": [{"name": "Bored", "type": "bool"}],
+    "layers": [{"default": "Idle", "states": [
+      {"name": "Idle", "length": 0.5,
+       "transitions": [{"to": "Yawn", "exitTime": 1, "conditions": [["Bored"]]}]},
+      {"name": "Yawn", "length": 0.5, "loop": false,
+       "transitions": [{"to": "Idle", "exitTime": 1}]}]}]})"));
+  engine.RunFrames(20);  // past the first pass end with Bored clear
+  anim->SetBool("Bored", true);
+  int frames = 0;
+  while (anim->GetCurrentAnimatorStateInfo(0).name == "Idle" && frames < 60) {
+    engine.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 10);  // at the end of the second pass (frame 30), not at once
+  EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Yawn");
+}
+
 TEST(AnimatorHash, IsStableAndZeroForEmpty) {
   EXPECT_EQ(Animator::StringToHash(""), 0);
   EXPECT_EQ(Animator::StringToHash("Attack"), Animator::StringToHash(std::string("Attack")));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/ProceduralClip.h"
 #include "engine/core/Transform.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -131,6 +132,59 @@ TEST_F(PoseTest, RootRotationGoesToTheTakeOverHookOrIsApplied) {
   EXPECT_EQ(taker->calls, 1);
   EXPECT_NEAR(math::Angle(taker->last, math::Euler(0, 3, 0)), 0, 1e-3);
   EXPECT_NEAR(anim->GetTransform().EulerAngles().y, before, 1e-4);  // left to the hook
+}
+
+TEST_F(PoseTest, BoneMovedByOtherCodeKeepsItsNewPlaceUnderThePose) {
+  anim->SetBool("Wag", true);
+  engine.RunFrames(20);
+  ASSERT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Wag");
+  // The game lifts the body (say, onto a seat): the bob goes on around the new height.
+  body->SetLocalPosition(body->LocalPosition() + Vec3(0, 1, 0));
+  engine.Frame();
+  const float u = 21.0f / 30 - 1.0f / 30;  // Wag began one frame after the first
+  const float bob = 0.1f * std::sin(6.2831853f * (2 * u + 0.25f));
+  EXPECT_NEAR(body->LocalPosition().y, 1.5f + bob, 1e-3);
+}
+
+TEST_F(PoseTest, BoneTurnedByOtherCodeKeepsTheTurn) {
+  engine.Frame();  // Stand holds the tail at a fixed offset
+  const Quat turned = tail->LocalRotation() * math::Euler(Vec3(0, 0, 30));
+  tail->SetLocalRotation(turned);
+  engine.Frame();
+  EXPECT_NEAR(math::Angle(tail->LocalRotation(), turned), 0, 1e-3);
+}
+
+TEST(ClipChannel, ShapesAtTheirKeyPoints) {
+  struct Case {
+    const char* json;
+    float u, expect;
+  };
+  const Case cases[] = {
+      {R"([10, 1, 0, 5])", 0.25f, 15},  // sine peak on top of the offset
+      {R"([10, 2, 0.25, 0])", 0.5f, 10},
+      {R"({"amplitude": 360, "shape": "ramp"})", 0.5f, 180},
+      {R"({"amplitude": 360, "shape": "ramp"})", 0.0f, 0},
+      // A one-shot ramp ends fully turned instead of snapping back to its start.
+      {R"({"amplitude": 90, "shape": "ramp"})", 1.0f, 90},
+      {R"({"amplitude": -0.3, "shape": "ease"})", 0.5f, -0.15f},
+      {R"({"amplitude": -0.3, "shape": "ease", "cycles": 2})", 0.75f, -0.3f},  // reached, held
+      {R"({"amplitude": 80, "shape": "ease", "offset": 10})", 0.0f, 10},
+      {R"(-7)", 0.6f, -7},
+  };
+  for (const Case& c : cases) {
+    ProceduralClip clip;
+    std::string error;
+    const std::string json =
+        std::string(R"({"bones": {"Leg": {"rotation": {"x": )") + c.json + "}}}}";
+    ASSERT_TRUE(ProceduralClip::Parse(nlohmann::json::parse(json), "c", clip, error)) << error;
+    EXPECT_NEAR(clip.bones[0].channels[0].Value(c.u), c.expect, 1e-4) << c.json << " at " << c.u;
+  }
+  ProceduralClip clip;
+  std::string error;
+  EXPECT_FALSE(ProceduralClip::Parse(
+      nlohmann::json::parse(R"({"bones": {"Leg": {"rotation": {"x": {"shape": "bounce"}}}}})"), "c",
+      clip, error));
+  EXPECT_NE(error.find("\"shape\" must be"), std::string::npos) << error;
 }
 
 }  // namespace
