@@ -53,6 +53,8 @@ class AudioSource : public Component {
   float Time() const;
   void SetTime(float seconds);
   bool IsPaused() const { return paused_; }
+  // Has a clip or one-shot under way (paused ones included): only such sources are mixed.
+  bool HasVoices() const { return playing_ || !oneShots_.empty(); }
 
   void SetVolume(float v) { volume = v; }
   void SetMute(bool m) { mute = m; }

@@ -268,6 +268,8 @@ void AudioSystem::Mix(size_t frames) {
       source->Stop();
       continue;
     }
+    // Idle sources cost nothing: a town has many that wait for a touch or a bump.
+    if (!source->HasVoices()) continue;
     float left = 0, right = 0;
     SourceGains(*source, listener, left, right);
     source->MixBlock(block_.data(), frames, left, right);

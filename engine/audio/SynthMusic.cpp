@@ -253,9 +253,13 @@ Instrument BassInstrument() {
 
 }  // namespace
 
-// Bright and bouncy: D major, 116 beats a minute, bell melody over plucked eighths.
+// Bright and bouncy: D major, 116 beats a minute, bell melody over plucked eighths. Four
+// eight-bar sections (theme, answer, a bridge on the minor chords, the theme again with a
+// plucked double), about a minute before it comes round.
 PcmData MenuMusic() {
-  Song song{62, 116, {kI, kV, kvi, kIV, kI, kV, kIV, kV, kvi, kIV, kI, kV, kIV, kV, kI, kI}};
+  Song song{
+      62, 116, {kI,  kV, kvi,  kIV, kI,  kV,  kIV,   kV, kvi, kIV, kI,  kV,  kIV, kV, kI,  kI,
+                kii, kV, kiii, kvi, kii, kIV, kVsus, kV, kI,  kV,  kvi, kIV, kI,  kV, kIV, kV}};
   Stereo out(song.Length() + 3);
   std::vector<Rhythm> rhythms = {{{0, 2}, {2, 1}, {3, 1}, {4, 2}, {6, 2}},
                                  {{0, 3}, {3, 1}, {4, 4}},
@@ -264,9 +268,15 @@ PcmData MenuMusic() {
   Rhythm cadence = {{0, 2}, {2, 2}, {4, 4}};
   auto melodyA = Melody(song, 11, 69, 86, rhythms, cadence, 0, 8);
   auto melodyB = Melody(song, 23, 69, 88, rhythms, cadence, 8, 8);
+  auto bridge = Melody(song, 37, 66, 83, rhythms, cadence, 16, 8);
+  // Same seed over the same chords: the opening theme, note for note.
+  auto reprise = Melody(song, 11, 69, 86, rhythms, cadence, 24, 8);
   Play(out, melodyA, BellInstrument(), 0.5f, 0.1f);
   Play(out, melodyB, BellInstrument(), 0.45f, -0.1f);
   Play(out, melodyB, PluckWith(0.6f), 0.22f, 0.3f);
+  Play(out, bridge, MalletInstrument(), 0.5f, 0.05f);
+  Play(out, reprise, BellInstrument(), 0.45f, 0.1f);
+  Play(out, reprise, PluckWith(0.6f), 0.2f, -0.3f);
   Play(out, Arpeggio(song, 57, 74, {0, 2, 1, 3, 2, 1, 3, 2}, 1, 0.55f), PluckWith(0.45f), 0.32f,
        -0.3f, 0.3f);
   Play(out, BassLine(song, true, 0.8f), BassInstrument(), 0.55f, 0);
@@ -276,8 +286,11 @@ PcmData MenuMusic() {
 }
 
 // Relaxed: F major, 90 beats a minute, mallet and plucked melody over soft broken chords.
+// Theme, answer and a gentler bridge that turns on the dominant back into the theme; a little
+// over a minute before it comes round.
 PcmData TownMusic() {
-  Song song{65, 90, {kI, kvi, kIV, kV, kI, kiii, kIV, kVsus, kvi, kIV, kI, kV, kIV, kV7, kI, kI}};
+  Song song{65, 90, {kI,  kvi, kIV, kV, kI,   kiii, kIV,   kVsus, kvi,  kIV,     kI,    kV,
+                     kIV, kV7, kI,  kI, kii7, kV,   kiii7, kvi,   kii7, kIVmaj7, kVsus, kV7}};
   Stereo out(song.Length() + 3);
   std::vector<Rhythm> rhythms = {{{0, 3}, {3, 1}, {4, 4}},
                                  {{0, 2}, {2, 2}, {4, 2}, {6, 2}},
@@ -286,9 +299,11 @@ PcmData TownMusic() {
   Rhythm cadence = {{0, 2}, {2, 6}};
   auto melodyA = Melody(song, 41, 64, 81, rhythms, cadence, 0, 8);
   auto melodyB = Melody(song, 57, 64, 84, rhythms, cadence, 8, 8);
+  auto bridge = Melody(song, 83, 62, 79, rhythms, cadence, 16, 8);
   Play(out, melodyA, MalletInstrument(), 0.5f, 0.15f);
   Play(out, melodyB, PluckWith(0.55f), 0.55f, 0.1f);
   Play(out, melodyB, BellInstrument(), 0.18f, -0.25f);
+  Play(out, bridge, BellInstrument(), 0.42f, -0.1f);
   Play(out, Arpeggio(song, 53, 72, {0, 2, 1, 2}, 2, 0.5f), PluckWith(0.35f), 0.33f, -0.25f, 0.3f);
   Play(out, BassLine(song, true, 0.75f), BassInstrument(), 0.5f, 0);
   Play(out, PadChords(song, 55, 67, 0.5f), PadInstrument(), 0.16f, 0, 0.4f);
@@ -296,15 +311,18 @@ PcmData TownMusic() {
   return Finish(out, song, 0.28f);
 }
 
-// Calm: C major with seventh chords, 72 beats a minute, pad and slow bell notes, no drums.
+// Calm: C major with seventh chords, 72 beats a minute, pad and slow bell notes, no drums; a
+// bell theme of twelve bars and a mallet answer of eight, nearly seventy seconds in all.
 PcmData PuzzleMusic() {
-  Song song{
-      60, 72, {kImaj7, kvi7, kIVmaj7, kV, kiii7, kvi7, kii7, kVsus, kImaj7, kIVmaj7, kii7, kV}};
+  Song song{60, 72, {kImaj7, kvi7, kIVmaj7, kV,    kiii7, kvi7,   kii7, kVsus, kImaj7,  kIVmaj7,
+                     kii7,   kV,   kIVmaj7, kiii7, kii7,  kImaj7, kvi7, kii7,  kIVmaj7, kVsus}};
   Stereo out(song.Length() + 4);
   std::vector<Rhythm> rhythms = {{{0, 4}, {4, 4}}, {{0, 6}, {6, 2}}, {{2, 2}, {4, 4}}};
   Rhythm cadence = {{0, 8}};
   auto melody = Melody(song, 73, 67, 84, rhythms, cadence, 0, 12);
+  auto second = Melody(song, 89, 64, 81, rhythms, cadence, 12, 8);
   Play(out, melody, BellInstrument(), 0.42f, 0.1f);
+  Play(out, second, MalletInstrument(), 0.4f, -0.1f);
   Play(out, PadChords(song, 52, 67, 0.55f), PadInstrument(), 0.3f, 0, 0.5f);
   Play(out, Arpeggio(song, 55, 76, {0, 1, 2, 3}, 2, 0.4f), PluckWith(0.3f), 0.22f, -0.2f, 0.4f);
   Play(out, BassLine(song, false, 0.6f), BassInstrument(), 0.45f, 0);
