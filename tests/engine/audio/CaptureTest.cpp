@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -67,6 +70,54 @@ TEST(CaptureTest, TheWholeRunAsSixteenBitStereo) {
   EXPECT_EQ(at(0.5, 0), 0.0f);
   EXPECT_EQ(at(0.9, 1), 0.0f);  // after its half second
   EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+}
+
+// A little scene's sound: a looping engine moving past the listener, barks and coins as
+// one-shots, a level change through the mixer and a sound cut off mid-way.
+std::vector<uint8_t> CaptureScene(const std::string& dataPath, const std::string& path) {
+  EngineConfig config = HeadlessConfig();
+  config.dataPath = dataPath;
+  Engine engine(config);
+  auto& audio = engine.GetService<AudioSystem>();
+  std::string error;
+  EXPECT_TRUE(audio.StartCapture(path, error)) << error;
+  engine.CreateObject("Ear")->AddComponent<AudioListener>();
+  GameObject* boat = engine.CreateObject("Boat");
+  auto* motor = boat->AddComponent<AudioSource>();
+  motor->clip = audio.LoadClip("Audio/BoatEngine");
+  motor->loop = true;
+  motor->spatialBlend = 1;
+  motor->minDistance = 2;
+  motor->outputAudioMixerGroup = audio.MainMixer()->FindGroup("SFX");
+  motor->Play();
+  auto* dog = engine.CreateObject("Dog")->AddComponent<AudioSource>();
+  for (int frame = 0; frame < 45; ++frame) {
+    boat->GetTransform().SetPosition(Vec3(-20 + frame, 0, 3));
+    if (frame % 10 == 2) dog->PlayOneShot(audio.LoadClip("Audio/Bark"), 0.8f);
+    if (frame == 7) dog->PlayOneShot(audio.LoadClip("Audio/Coins"));
+    if (frame == 20) audio.MainMixer()->SetFloat("SoundVolume", -12);
+    if (frame == 30) motor->Stop();
+    engine.Frame();
+  }
+  EXPECT_TRUE(audio.FinishCapture(error)) << error;
+  return ReadAll(path);
+}
+
+TEST(CaptureTest, TheSameRunGivesTheSameFile) {
+  // The first run renders the sounds into the data folder, the second reads them back.
+  std::string data = TempFolder();
+  std::vector<uint8_t> first = CaptureScene(data, TempFolder() + "/first.wav");
+  std::vector<uint8_t> second = CaptureScene(data, TempFolder() + "/second.wav");
+  ASSERT_EQ(first.size(), 44u + 45u * 1600u * 4u);
+  EXPECT_TRUE(first == second);
+  // And it is not silence.
+  PcmData pcm;
+  std::string error;
+  ASSERT_TRUE(DecodeWav(first.data(), first.size(), pcm, error)) << error;
+  float peak = 0;
+  for (float x : pcm.samples) peak = std::max(peak, std::abs(x));
+  EXPECT_GT(peak, 0.2f);
+  EXPECT_LE(peak, 1.0f);
 }
 
 TEST(CaptureTest, EndedByTheSystemWhenNotFinished) {

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
   EngineConfig config = HeadlessConfig();
+  config.dataPath = TempFolder();  // shared by the runs below, like a player's data folder
   std::vector<float> first;
   std::string cacheFile;
   {
@@ -30,20 +31,30 @@ TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
     EXPECT_LT(bark->Length(), 1.0f);
     EXPECT_EQ(audio.LoadClip("Audio/Bark"), bark);  // one clip per engine
     cacheFile = audio.SoundCacheFolder() + "/Audio/Bark.wav";
+    EXPECT_EQ(cacheFile.rfind(config.dataPath, 0), 0u) << cacheFile;
     EXPECT_TRUE(fs::is_regular_file(cacheFile));
     first = bark->Data();
   }
-  // A later run reads the file and plays the very same samples.
+  // A later run reads the file instead of rendering again: a file put in its place is played.
+  PcmData marker;
+  marker.samples.assign(960, 0.25f);
+  std::string error;
+  ASSERT_TRUE(WriteWav16File(cacheFile, marker, error)) << error;
   {
     Engine engine(config);
-    EXPECT_EQ(engine.GetService<AudioSystem>().LoadClip("Audio/Bark")->Data(), first);
+    AudioClipPtr bark = engine.GetService<AudioSystem>().LoadClip("Audio/Bark");
+    ASSERT_NE(bark, nullptr);
+    EXPECT_EQ(bark->Frames(), 960u);
   }
-  // A damaged cache file is made again.
+  // A damaged cache file is made again, with the very same samples as the first time.
   std::ofstream(cacheFile, std::ios::trunc) << "RIFF garbage";
   {
     Engine engine(config);
     EXPECT_EQ(engine.GetService<AudioSystem>().LoadClip("Audio/Bark")->Data(), first);
   }
+  PcmData reread;
+  ASSERT_TRUE(DecodeAudioFile(cacheFile, reread, error)) << error;
+  EXPECT_EQ(reread.samples, first);
 }
 
 TEST(LibraryTest, AFileInTheAssetsWinsAndBadNamesAreErrors) {
@@ -136,7 +147,8 @@ TEST(LibraryTest, EverySoundIsCleanAtItsEdgesAndUnclipped) {
       }
     }
     if (entry.music) {
-      EXPECT_GE(pcm.Frames(), 30u * 48000) << entry.name;
+      // Heard for minutes on end: a loop of a minute or more, not a short riff.
+      EXPECT_GE(pcm.Frames(), 60u * 48000) << entry.name;
     }
   }
 }

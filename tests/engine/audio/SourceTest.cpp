@@ -278,6 +278,41 @@ TEST_F(SourceTest, WithoutAListenerOnly2DSoundIsHeard) {
   EXPECT_NEAR(Settled(Block(), 0), 0.75f, 1e-6);
 }
 
+TEST_F(SourceTest, TheLastEnabledListenerHearsAndHandsBackWhenDisabled) {
+  LogCapture log;
+  // The camera's listener, then the dog's one 10 units further along.
+  auto* camera = engine.CreateObject("Camera")->AddComponent<AudioListener>();
+  GameObject* dogObject = engine.CreateObject("Dog");
+  dogObject->GetTransform().SetPosition(Vec3(0, 0, 10));
+  auto* dog = dogObject->AddComponent<AudioListener>();
+  EXPECT_TRUE(log.Contains("2 audio listeners enabled"));
+  AudioSource* source = MakeSource(ConstantClip(3.0, 1.0f), Vec3(0, 0, 12));
+  source->spatialBlend = 1;
+  source->loop = true;
+  source->Play();
+  struct Step {
+    AudioListener* disable;
+    AudioListener* enable;
+    AudioListener* active;
+    float gain;  // minDistance 1 over the distance
+  } steps[] = {{nullptr, nullptr, dog, 0.5f},
+               {dog, nullptr, camera, 1 / 12.0f},  // the dog enters a theme area
+               {nullptr, dog, dog, 0.5f},          // and comes back out
+               {camera, nullptr, dog, 0.5f}};
+  for (const Step& s : steps) {
+    if (s.disable) s.disable->SetEnabled(false);
+    if (s.enable) s.enable->SetEnabled(true);
+    EXPECT_EQ(audio.ActiveListener(), s.active);
+    engine.RunFrames(2);
+    EXPECT_NEAR(Settled(Block(), 0), s.gain, 1e-5);
+  }
+  dogObject->SetActive(false);
+  EXPECT_EQ(audio.ActiveListener(), nullptr);
+  engine.RunFrames(2);
+  EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+  EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST_F(SourceTest, SourcesFromSceneData) {
   LogCapture log;
   SceneLoader loader(engine);
