@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -101,8 +102,11 @@ void UISystem::Rebuild(bool finalPass) {
       ctx.alpha = e.alpha;
       blocks = e.blocksRaycasts;
     }
-    DrawNode(c->GetTransform(), c, ctx, blocks, c->EffectiveRenderMode() == RenderMode::WorldSpace);
+    const bool world = c->EffectiveRenderMode() == RenderMode::WorldSpace;
+    project_ = world ? ProjectorFor(*c) : nullptr;
+    DrawNode(c->GetTransform(), c, ctx, blocks, world);
   }
+  project_ = nullptr;
 
   if (finalPass) {
     Draw2D& draw = engine_.GetService<Draw2D>();
@@ -130,6 +134,22 @@ void UISystem::LayoutNode(Transform& t, bool finalPass) {
   for (auto* e : elements) e->LayoutDone(finalPass);
 }
 
+std::function<bool(const Vec3&, Vec2&)> UISystem::ProjectorFor(Canvas& canvas) const {
+  if (worldToScreen_) return worldToScreen_;
+  // The canvas's own camera, else the main camera; a point behind it is not drawn.
+  Camera* camera = dynamic_cast<Camera*>(canvas.RootCanvas()->worldCamera.Get());
+  if (!camera || !camera->IsActiveAndEnabled()) camera = Camera::Main(engine_);
+  if (!camera) return nullptr;
+  Handle<Camera> handle(camera);
+  return [handle](const Vec3& world, Vec2& out) {
+    Camera* cam = handle.Get();
+    if (!cam) return false;
+    Vec3 p = cam->WorldToScreenPoint(world);
+    out = Vec2(p);
+    return p.z > 0;
+  };
+}
+
 bool UISystem::ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const {
   RectTransform* rt = t.GetGameObject().GetComponent<RectTransform>();
   if (!rt) return false;
@@ -138,11 +158,11 @@ bool UISystem::ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale)
     scale = std::abs(t.LossyScale().x);
     return true;
   }
-  if (!worldToScreen_) return false;
+  if (!project_) return false;
   Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   for (const Vec3& corner : rt->WorldCorners()) {
     Vec2 s;
-    if (!worldToScreen_(corner, s)) return false;
+    if (!project_(corner, s)) return false;
     lo = glm::min(lo, s);
     hi = glm::max(hi, s);
   }

@@ -46,7 +46,9 @@ class UISystem : public Service {
   PictureRef PictureFor(const Sprite& sprite);
 
   // How world-space canvases reach the screen: maps a world point to screen pixels (y up);
-  // false when behind the camera. Without one, world-space canvases are laid out but not drawn.
+  // false when behind the camera. Without one, a world-space canvas is projected by its
+  // `worldCamera`, else by the main camera; with no camera it is laid out but not drawn. Its
+  // widgets are drawn as screen boxes over the 3D scene (bars that face the camera).
   void SetWorldToScreen(std::function<bool(const Vec3&, Vec2&)> project) {
     worldToScreen_ = std::move(project);
   }
@@ -64,6 +66,7 @@ class UISystem : public Service {
   void LayoutNode(Transform& t, bool finalPass);
   void DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool blocks, bool world);
   bool ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const;
+  std::function<bool(const Vec3&, Vec2&)> ProjectorFor(Canvas& canvas) const;
 
   Engine& engine_;
   int layoutHook_ = 0;
@@ -72,6 +75,7 @@ class UISystem : public Service {
   std::vector<HitEntry> hits_;
   std::map<std::string, PictureRef> pictures_;
   std::function<bool(const Vec3&, Vec2&)> worldToScreen_;
+  std::function<bool(const Vec3&, Vec2&)> project_;  // the canvas being drawn
 };
 
 }  // namespace pt
