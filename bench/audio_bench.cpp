@@ -1,13 +1,19 @@
 // Mixing N looping sources into one frame's block (1/30 s, 1600 stereo frames): the engine's
-// voice mixer against the plain per-sample loop over every voice, and a whole headless engine
-// frame with N playing sources.
+// voice mixer against the plain per-sample loop over every voice; a whole headless engine
+// frame with N playing sources, and with N idle ones (a town full of props that only sound
+// when bumped); and a library sound read from the sound cache against rendering it again.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
+#include "engine/audio/SoundLibrary.h"
 
 namespace {
 
@@ -80,5 +86,58 @@ void BM_EngineFrameWithSources(benchmark::State& state) {
   for (auto _ : state) engine.Frame();
 }
 BENCHMARK(BM_EngineFrameWithSources)->Arg(0)->Arg(8)->Arg(32);
+
+// The same frame with N sources that have a clip but are not playing.
+void BM_EngineFrameWithIdleSources(benchmark::State& state) {
+  pt::EngineConfig config;
+  config.headless = true;
+  pt::Engine engine(config);
+  engine.GetService<pt::AudioSystem>();
+  auto clips = Clips(1);
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* object = engine.CreateObject("Prop");
+    object->GetTransform().SetPosition(pt::Vec3(static_cast<float>(i), 0, 5));
+    auto* source = object->AddComponent<pt::AudioSource>();
+    source->playOnAwake = false;
+    source->clip = clips[0];
+    source->spatialBlend = 1;
+  }
+  for (auto _ : state) engine.Frame();
+}
+BENCHMARK(BM_EngineFrameWithIdleSources)->Arg(0)->Arg(200);
+
+// A sound as a scene load gets it from the data folder's cache (decoding the 16-bit file)...
+void BM_SoundFromCache(benchmark::State& state, const char* name) {
+  const pt::SoundLibrary::Entry* entry = pt::SoundLibrary::Find(name);
+  std::string file = (std::filesystem::temp_directory_path() /
+                      ("pawtown-bench-" + std::to_string(getpid()) + ".wav"))
+                         .string();
+  std::string error;
+  if (!pt::WriteWav16File(file, entry->render(), error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    pt::PcmData pcm;
+    pt::DecodeAudioFile(file, pcm, error);
+    benchmark::DoNotOptimize(pcm.samples.data());
+  }
+  std::filesystem::remove(file);
+}
+BENCHMARK_CAPTURE(BM_SoundFromCache, LevelUp, "Audio/LevelUp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SoundFromCache, TownMusic, "Music/Town")->Unit(benchmark::kMillisecond);
+
+// ...against the plain alternative of synthesizing it every time it is loaded.
+void BM_SoundRendered(benchmark::State& state, const char* name) {
+  const pt::SoundLibrary::Entry* entry = pt::SoundLibrary::Find(name);
+  for (auto _ : state) {
+    pt::PcmData pcm = entry->render();
+    benchmark::DoNotOptimize(pcm.samples.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_SoundRendered, LevelUp, "Audio/LevelUp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SoundRendered, TownMusic, "Music/Town")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/audio/PcmData.h"
 
@@ -117,6 +116,13 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& out, std::string& erro
   out.channels = outChannels;
   out.sampleRate = static_cast<int>(rate);
   out.samples.assign(frames * outChannels, 0.0f);
+  if (bits == 16 && !isFloat && channels <= 2 && blockAlign == channels * 2) {
+    // The common case (and every cached render): one straight pass.
+    size_t count = frames * channels;
+    for (size_t i = 0; i < count; ++i)
+      out.samples[i] = static_cast<int16_t>(Read16(samples + 2 * i)) / 32768.0f;
+    return true;
+  }
   for (size_t f = 0; f < frames; ++f) {
     const uint8_t* frame = samples + f * blockAlign;
     if (channels <= 2) {
@@ -155,10 +161,13 @@ std::vector<uint8_t> EncodeWav16(const PcmData& pcm) {
   out.insert(out.end(), {'d', 'a', 't', 'a'});
   Put32(out, dataBytes);
   size_t count = pcm.Frames() * channels;
+  size_t at = out.size();
+  out.resize(at + count * 2);
   for (size_t i = 0; i < count; ++i) {
     float s = std::isfinite(pcm.samples[i]) ? std::clamp(pcm.samples[i], -1.0f, 1.0f) : 0.0f;
-    auto v = static_cast<int16_t>(std::lround(s * 32767.0f));
-    Put16(out, static_cast<uint16_t>(v));
+    auto v = static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f)));
+    out[at + 2 * i] = static_cast<uint8_t>(v & 0xFF);
+    out[at + 2 * i + 1] = static_cast<uint8_t>(v >> 8);
   }
   return out;
 }
@@ -202,8 +211,20 @@ bool DecodeAudioFile(const std::string& path, PcmData& out, std::string& error) 
     error = "cannot open " + path;
     return false;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                             std::istreambuf_iterator<char>());
+  // Read in one piece: music files run to megabytes, and byte-wise stream reading would
+  // cost more than the decoding.
+  file.seekg(0, std::ios::end);
+  std::streamoff size = file.tellg();
+  file.seekg(0, std::ios::beg);
+  if (size < 0 || !file) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    error = "cannot read " + path;
+    return false;
+  }
   if (!DecodeAudio(bytes.data(), bytes.size(), out, error)) {
     error = path + ": " + error;
     return false;
