@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -275,6 +276,28 @@ TEST(ScrollRect, DragMovesContentCancelsTheClickAndSpringsBack) {
   f.MouseTo(f.Centre(Vec2(0, 900)));
   EXPECT_NEAR(rig.content->anchoredPosition.y, 400, 0.5f);
   f.Release();
+}
+
+// A paged carousel's view of a scroll view: begin and end of each drag.
+class DragWatcher : public Component, public IBeginDragHandler, public IEndDragHandler {
+ public:
+  static void Reflect(TypeBuilder<DragWatcher>&) {}
+  void OnBeginDrag(PointerEventData&) override { log += "begin "; }
+  void OnEndDrag(PointerEventData&) override { log += "end "; }
+  std::string log;
+};
+PT_REGISTER_COMPONENT(DragWatcher);
+
+TEST(ScrollRect, BeginAndEndDragReachEveryComponentOnItsObject) {
+  test::UIFixture f;
+  ScrollRig rig(f);
+  auto* watcher = rig.scroll->GetGameObject().AddComponent<DragWatcher>();
+  f.Frame();
+  f.Drag(f.Centre(), f.Centre(Vec2(0, 120)), 4);  // starts on the item button
+  EXPECT_EQ(watcher->log, "begin end ");
+  EXPECT_FALSE(rig.scroll->IsDragging());
+  f.Tap(f.Centre());  // a tap is no drag
+  EXPECT_EQ(watcher->log, "begin end ");
 }
 
 TEST(ScrollRect, InertiaGlidesOnAfterRelease) {

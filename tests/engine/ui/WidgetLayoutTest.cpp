@@ -71,6 +71,25 @@ TEST(CanvasLayout, RectFollowsTheScreenWhenItChanges) {
   ExpectBox(full->WorldBox(), Vec2(0), Vec2(800, 600), "after");
 }
 
+TEST(CanvasLayout, LocalPositionSetFromCodeIsAdopted) {
+  test::UIFixture f;
+  // Anchored to the middle of the right edge; code then places its transform directly.
+  RectTransform* box = f.AddRect("Box", nullptr, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(0.5f),
+                                 Vec2(-100, 0), Vec2(50, 50));
+  f.Frame();
+  EXPECT_NEAR(box->GetTransform().LocalPosition().x, 540, 0.01f);
+  box->GetTransform().SetLocalPosition(Vec3(200, 30, 0));
+  f.Frame();
+  EXPECT_NEAR(box->GetTransform().LocalPosition().x, 200, 0.01f);
+  EXPECT_NEAR(box->GetTransform().LocalPosition().y, 30, 0.01f);
+  EXPECT_NEAR(box->anchoredPosition.x, -440, 0.01f);
+  EXPECT_NEAR(box->anchoredPosition.y, 30, 0.01f);
+  // From then on it keeps to its anchor as the screen changes.
+  f.engine.App().SetScreenSize(800, 600);
+  f.Frame();
+  EXPECT_NEAR(box->GetTransform().LocalPosition().x, -40, 0.01f);
+}
+
 TEST(GridLayout, PlacesCellsForBothConstraints) {
   struct Case {
     GridLayoutGroup::Constraint constraint;
