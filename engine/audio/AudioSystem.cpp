@@ -282,7 +282,7 @@ void AudioSystem::Mix(size_t frames) {
     if (fade.voice.Ended()) fade.left = 0;
   }
   std::erase_if(fades_, [](const Fade& f) { return f.left == 0; });
-  for (float& s : block_) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+  limiter_.Process(block_.data(), frames);
   device_.Push(block_.data(), frames);
   capture_.Write(block_.data(), frames);
 }

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Engine.h"
@@ -59,7 +60,7 @@ class AudioSystem : public Service {
   // --- Mixing ------------------------------------------------------------------------------
   // Frames mixed since the engine's clock started.
   int64_t MixedFrames() const { return mixed_; }
-  // The last frame's mix, interleaved stereo, clamped to -1..1.
+  // The last frame's mix, interleaved stereo, within -1..1 (see AudioLimiter).
   const std::vector<float>& LastBlock() const { return block_; }
   AudioListener* ActiveListener() const;
 
@@ -88,6 +89,7 @@ class AudioSystem : public Service {
     size_t left;
   };
   std::vector<Fade> fades_;
+  AudioLimiter limiter_{kSampleRate};
   AudioDevice device_;
   AudioCapture capture_;
   std::map<std::string, AudioClipPtr> clips_;

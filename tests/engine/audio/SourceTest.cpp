@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -152,6 +154,46 @@ TEST_F(SourceTest, LevelChangesRampInsteadOfStepping) {
   EXPECT_NEAR(Settled(Block(), 0), 0.0f, 1e-6);
   engine.Frame();
   EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
+}
+
+TEST_F(SourceTest, OverloadIsLimitedWithoutFlatteningTheWaves) {
+  // Three loud sines together peak at 1.8, then a quiet one plays on alone.
+  auto sine = [](double seconds, float amp) {
+    std::vector<float> s(static_cast<size_t>(seconds * 48000));
+    for (size_t i = 0; i < s.size(); ++i)
+      s[i] = amp * static_cast<float>(std::sin(2 * 3.14159265358979 * 220 * i / 48000.0));
+    return AudioClip::Create("Sine", std::move(s));
+  };
+  AudioClipPtr loud = sine(0.5, 0.6f);
+  AudioSource* source = MakeSource(nullptr);
+  for (int i = 0; i < 3; ++i) source->PlayOneShot(loud);
+  AudioSource* quiet = MakeSource(sine(3.0, 0.3f));
+  quiet->Play();
+  std::vector<float> out;
+  for (int f = 0; f < 60; ++f) {
+    engine.Frame();
+    out.insert(out.end(), Block().begin(), Block().end());
+  }
+  float peak = 0;
+  for (float x : out) peak = std::max(peak, std::abs(x));
+  EXPECT_LE(peak, 1.0f);
+  EXPECT_GT(peak, 0.95f);
+  // Past the first wave the gain holds steady: the output is the input scaled, not clipped.
+  // 2.1 is the sum of the four sines' amplitudes while they all play.
+  double ratioMin = 10, ratioMax = 0;
+  for (size_t i = 4800; i < 20000; ++i) {
+    double in = 2.1 * std::sin(2 * 3.14159265358979 * 220 * i / 48000.0);
+    if (std::abs(in) < 1.0) continue;
+    double ratio = out[2 * i] / in;
+    ratioMin = std::min(ratioMin, ratio);
+    ratioMax = std::max(ratioMax, ratio);
+  }
+  EXPECT_GT(ratioMin, 0.4);
+  EXPECT_LT(ratioMax - ratioMin, 0.02);
+  // Once the loud part is over the level comes back: the last second is the quiet sine itself.
+  float last = 0;
+  for (size_t i = out.size() - 2 * 48000; i < out.size(); i += 2) last = std::max(last, out[i]);
+  EXPECT_NEAR(last, 0.3f, 1e-4);
 }
 
 TEST_F(SourceTest, StopsWithItsObject) {
