@@ -1,0 +1,1163 @@
+#!/usr/bin/env python3
+"""Writes the town scene (assets/scenes/Town.json) and its props (assets/templates/Town/).
+
+The town is laid out in code so that its numbers stay consistent (terrain heights under every
+prop, the ramp's angle, the pond's trigger inside its water) and so that a change is one edit
+here and a rerun. The output is committed; the game never runs this script.
+
+    python3 tools/town/make_town.py          # rewrite the files
+    python3 tools/town/make_town.py --check  # exit 1 when the committed files differ
+
+World axes: x east, y up, z north. The town spans -120..120 on x and z; the dog starts at the
+centre square facing east down the main street.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# Palette (sRGB).
+GRASS = "#7BC35B"
+PATH = "#E8D9A8"
+ROAD = "#6B6F78"
+LINE = "#F4F1E8"
+WATER = "#4FA9D9"
+ROOF_RED = "#D9534F"
+ROOF_ORANGE = "#F0A24B"
+ROOF_BLUE = "#5B8DD9"
+WALL_CREAM = "#F6EBD9"
+WALL_SAND = "#E7C9A0"
+WOOD = "#A8734A"
+LEAF_DARK = "#4E9F4A"
+LEAF_LIGHT = "#8CCB5E"
+PANEL = "#FFF8EC"
+INK = "#3A3F58"
+ACCENT = "#FF8A3D"
+COIN = "#FFC93C"
+STONE = "#CFC6B6"
+STONE_DARK = "#A9A39A"
+WINDOW = "#A8D8EA"
+TRUNK = "#8E5E3C"
+SNOW = "#EEF3F4"
+PINE = "#3F8A4E"
+PINK = "#F27BA8"
+LILAC = "#B38CD9"
+MOSS = "#6DB452"
+HILL_GRASS = "#8CCB5E"
+PAVING_JOINT = "#D8C58F"
+
+TOWN_HALF = 120.0  # the ground reaches from -120 to 120 on x and z
+CELL = 4.0  # terrain grid spacing
+WALL_AT = 114.0  # invisible walls stand here on every side
+SPAWN = (0.0, 0.0, 0.0)
+SPAWN_YAW = 90.0  # facing east, down the main street
+
+POND_CENTRE = (-64.0, 64.0)
+POND_SWIM = 9.0  # half the side of the square swimming trigger, inside the deep bed
+POND_DEEP = 12.8  # radius of the flat deep bed
+POND_SHORE = 17.5  # radius where the bed meets the lawn
+POND_DEPTH = 0.95
+WATER_LEVEL = -0.18
+
+RAMP_ANGLE = 20.0
+RAMP_LENGTH = 8.0
+RAMP_FOOT = (-40.0, -44.0)  # the ramp climbs north to south: its foot is at the north end
+
+SNOW_HILL = (-82.0, -80.0, 5.0, 15.0)  # x, z, height, radius
+
+
+# ---------------------------------------------------------------------------------------------
+# Small maths: rotations as the engine applies Euler angles (z, then x, then y, in degrees).
+
+
+def rotate(v, euler):
+    x, y, z = v
+    ex, ey, ez = (math.radians(a) for a in euler)
+    # about z
+    x, y = x * math.cos(ez) - y * math.sin(ez), x * math.sin(ez) + y * math.cos(ez)
+    # about x: +angle turns +z towards -y (nose down)
+    y, z = y * math.cos(ex) - z * math.sin(ex), y * math.sin(ex) + z * math.cos(ex)
+    # about y: +angle turns +z towards +x
+    x, z = x * math.cos(ey) + z * math.sin(ey), -x * math.sin(ey) + z * math.cos(ey)
+    return (x, y, z)
+
+
+def smoothstep(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
+
+
+def octagon_norm(dx, dz):
+    ax, az = abs(dx), abs(dz)
+    return max(ax, az, (ax + az) / math.sqrt(2))
+
+
+def r3(v):
+    return [round(float(c), 3) for c in v]
+
+
+# ---------------------------------------------------------------------------------------------
+# Terrain: a height grid, flat in the streets and the zones, sinking into the pond, rolling in
+# the woods and rising into a ring of hills at the edge.
+
+HILLS = [
+    # x, z, height, radius: woods (south-west)
+    (-64.0, -70.0, 2.6, 13.0),
+    (-96.0, -52.0, 2.2, 12.0),
+    (-50.0, -92.0, 2.0, 11.0),
+    SNOW_HILL,
+    # park (north-west): a gentle mound beside the pond
+    (-88.0, 84.0, 1.6, 12.0),
+]
+
+
+def raw_height(x, z):
+    h = 0.0
+    edge = max(abs(x), abs(z))
+    if edge > 98:
+        t = (edge - 98) / (TOWN_HALF - 98)
+        h += 10.0 * smoothstep(t)
+        # a little unevenness on the hill ring, the same every run
+        h += 1.2 * t * (math.sin(x * 0.21 + z * 0.13) * math.cos(z * 0.17 - x * 0.05))
+    for hx, hz, hh, hr in HILLS:
+        d = math.hypot(x - hx, z - hz)
+        if d < hr:
+            h += hh * smoothstep(1 - d / hr)
+    n = math.hypot(x - POND_CENTRE[0], z - POND_CENTRE[1])
+    if n < POND_SHORE:
+        h -= POND_DEPTH * smoothstep((POND_SHORE - n) / (POND_SHORE - POND_DEEP))
+    return h
+
+
+N = int(round(2 * TOWN_HALF / CELL)) + 1
+GRID = [[round(raw_height(-TOWN_HALF + i * CELL, -TOWN_HALF + k * CELL), 3) for i in range(N)]
+        for k in range(N)]
+
+
+def grid_vertex(i, k):
+    return (-TOWN_HALF + i * CELL, GRID[k][i], -TOWN_HALF + k * CELL)
+
+
+def cell_triangles(i, k):
+    """The two triangles of cell (i, k) as vertex index pairs, diagonals alternating."""
+    a, b, c, d = (i, k), (i + 1, k), (i + 1, k + 1), (i, k + 1)
+    # Winding: counter-clockwise seen from above in x-z, which the renderer draws as front.
+    if (i + k) % 2 == 0:
+        return [(a, d, c), (a, c, b)]
+    return [(a, d, b), (b, d, c)]
+
+
+def height_at(x, z):
+    """The terrain's height at (x, z), on the very triangles the collider uses."""
+    fx = (x + TOWN_HALF) / CELL
+    fz = (z + TOWN_HALF) / CELL
+    i = max(0, min(N - 2, int(math.floor(fx))))
+    k = max(0, min(N - 2, int(math.floor(fz))))
+    for tri in cell_triangles(i, k):
+        p = [grid_vertex(*v) for v in tri]
+        # barycentric in x-z
+        (x0, y0, z0), (x1, y1, z1), (x2, y2, z2) = p
+        det = (z1 - z2) * (x0 - x2) + (x2 - x1) * (z0 - z2)
+        l0 = ((z1 - z2) * (x - x2) + (x2 - x1) * (z - z2)) / det
+        l1 = ((z2 - z0) * (x - x2) + (x0 - x2) * (z - z2)) / det
+        l2 = 1 - l0 - l1
+        if min(l0, l1, l2) >= -1e-6:
+            return l0 * y0 + l1 * y1 + l2 * y2
+    return raw_height(x, z)
+
+
+def terrain_kind(tri):
+    """Which surface a terrain triangle shows: snow on the snowy hilltop, lighter grass high
+    on the hills, moss in the woods, lawn elsewhere."""
+    cx = sum(grid_vertex(*v)[0] for v in tri) / 3
+    cy = sum(grid_vertex(*v)[1] for v in tri) / 3
+    cz = sum(grid_vertex(*v)[2] for v in tri) / 3
+    if math.hypot(cx - SNOW_HILL[0], cz - SNOW_HILL[1]) < SNOW_HILL[3] * 0.62 and cy > 1.8:
+        return "snow"
+    if cy > 3.2:
+        return "hill"
+    if cx < -9.5 and cz < -9.5:
+        return "moss"
+    return "grass"
+
+
+def terrain_template():
+    vertices = [r3(grid_vertex(i, k)) for k in range(N) for i in range(N)]
+    index = lambda v: v[1] * N + v[0]  # noqa: E731
+    all_tris = []
+    parts = {"grass": [], "moss": [], "hill": [], "snow": []}
+    for k in range(N - 1):
+        for i in range(N - 1):
+            for tri in cell_triangles(i, k):
+                all_tris.extend(index(v) for v in tri)
+                parts[terrain_kind(tri)].append(tri)
+    colours = {"grass": GRASS, "moss": MOSS, "hill": HILL_GRASS, "snow": SNOW}
+    children = []
+    for kind, tris in parts.items():
+        used = {}
+        verts = []
+        indices = []
+        for tri in tris:
+            for v in tri:
+                if v not in used:
+                    used[v] = len(verts)
+                    verts.append(r3(grid_vertex(*v)))
+                indices.append(used[v])
+        children.append({
+            "name": kind.capitalize(),
+            "components": [{
+                "type": "MeshRenderer",
+                "fields": {"mesh": {"name": "Terrain" + kind.capitalize(), "vertices": verts,
+                                    "triangles": indices},
+                           "material": {"color": colours[kind]}, "castShadows": False},
+            }],
+        })
+    return {
+        "object": {
+            "name": "Terrain",
+            "layer": 0,
+            "tag": "Floor",
+            "components": [{"type": "MeshCollider",
+                            "fields": {"vertices": vertices, "triangles": all_tris}}],
+            "children": children,
+        }
+    }
+
+
+# ---------------------------------------------------------------------------------------------
+# Building blocks of objects in the scene form.
+
+
+def material(colour, **extra):
+    m = {"color": colour}
+    m.update(extra)
+    return m
+
+
+def shape(name, mesh, pos, scale, colour, euler=None, collider=None, shadows=True, **mat):
+    """A primitive child. `collider`: None, "box" (the primitive's own unit box) or a dict of
+    BoxCollider fields."""
+    o = {"name": name, "position": r3(pos), "scale": r3(scale)}
+    if euler:
+        o["euler"] = r3(euler)
+    fields = {"mesh": mesh, "material": material(colour, **mat)}
+    if not shadows:
+        fields["castShadows"] = False
+    comps = [{"type": "MeshRenderer", "fields": fields}]
+    if collider == "box":
+        comps.append({"type": "BoxCollider"})
+    elif isinstance(collider, dict):
+        comps.append({"type": "BoxCollider", "fields": collider})
+    o["components"] = comps
+    return o
+
+
+def box(name, pos, scale, colour, **kw):
+    return shape(name, "Box", pos, scale, colour, **kw)
+
+
+def box_collider(center, size):
+    return {"type": "BoxCollider", "fields": {"center": r3(center), "size": r3(size)}}
+
+
+def capsule_collider(center, radius, height):
+    return {"type": "CapsuleCollider",
+            "fields": {"center": r3(center), "radius": radius, "height": height, "direction": 1}}
+
+
+def template(name, children, components=None, layer=0):
+    o = {"name": name, "layer": layer, "children": children}
+    if components:
+        o["components"] = components
+    return {"object": o}
+
+
+def gable_roof(width, depth, base_y, rise, colour, overhang=0.45):
+    """A pitched roof along z: a box turned 45 degrees about z inside a parent flattened on y,
+    so the ridge is `rise` above `base_y`. Its lower half hides inside the walls."""
+    half = width / 2 + overhang
+    side = half * math.sqrt(2)
+    return {
+        "name": "Roof",
+        "position": [0, round(base_y, 3), 0],
+        "scale": [1, round(rise / half, 4), 1],
+        "children": [box("Slab", (0, 0, 0), (side, side, depth + 2 * overhang), colour,
+                         euler=(0, 0, 45))],
+    }
+
+
+# ---------------------------------------------------------------------------------------------
+# Props. Each is a template under Town/; origins sit on the ground.
+
+
+def house_template():
+    w, d, h = 8.0, 7.0, 3.4
+    kids = [
+        box("Walls", (0, h / 2, 0), (w, h, d), WALL_CREAM),
+        gable_roof(w, d, h, 2.6, ROOF_RED),
+        box("Chimney", (2.0, h + 2.2, -1.2), (0.7, 1.6, 0.7), STONE_DARK),
+        box("Door", (0, 1.05, d / 2 + 0.04), (1.2, 2.1, 0.1), WOOD),
+        box("Step", (0, 0.08, d / 2 + 0.5), (1.8, 0.16, 0.9), STONE, shadows=False),
+        box("WindowLeft", (-2.5, 1.9, d / 2 + 0.04), (1.3, 1.1, 0.1), WINDOW),
+        box("WindowRight", (2.5, 1.9, d / 2 + 0.04), (1.3, 1.1, 0.1), WINDOW),
+        box("WindowSideEast", (w / 2 + 0.04, 1.9, 0), (0.1, 1.1, 1.4), WINDOW),
+        box("WindowSideWest", (-w / 2 - 0.04, 1.9, 0), (0.1, 1.1, 1.4), WINDOW),
+        box("Planter", (-2.5, 0.3, d / 2 + 0.45), (1.6, 0.6, 0.6), WOOD),
+        shape("Flowers", "Sphere", (-2.5, 0.7, d / 2 + 0.45), (1.5, 0.5, 0.5), PINK),
+    ]
+    return template("House", kids, [box_collider((0, h / 2, 0), (w, h, d))])
+
+
+def shop_template():
+    w, d, h = 11.0, 8.0, 4.4
+    kids = [
+        box("Walls", (0, h / 2, 0), (w, h, d), WALL_SAND),
+        box("Cornice", (0, h + 0.2, 0), (w + 0.5, 0.4, d + 0.5), PANEL),
+        box("ShopWindow", (-1.8, 1.6, d / 2 + 0.04), (5.0, 2.0, 0.1), WINDOW),
+        box("Door", (3.2, 1.15, d / 2 + 0.04), (1.5, 2.3, 0.1), WOOD),
+        box("Awning", (-0.5, 3.05, d / 2 + 0.75), (w - 1.0, 0.12, 1.7), ACCENT,
+            euler=(22, 0, 0)),
+        box("AwningStripe", (-0.5, 2.72, d / 2 + 1.55), (w - 1.0, 0.3, 0.08), PANEL),
+        box("Sign", (0, 3.95, d / 2 + 0.06), (6.0, 0.7, 0.1), PANEL),
+        box("SignMark", (-2.3, 3.95, d / 2 + 0.12), (0.5, 0.5, 0.05), COIN),
+        box("Crate", (-4.6, 0.35, d / 2 + 0.6), (0.8, 0.7, 0.8), WOOD),
+        box("WindowEast", (w / 2 + 0.04, 2.3, 0.8), (0.1, 1.4, 2.6), WINDOW),
+        box("WindowWest", (-w / 2 - 0.04, 2.3, 0.8), (0.1, 1.4, 2.6), WINDOW),
+        box("BackDoor", (w / 2 + 0.04, 1.1, -2.4), (0.1, 2.2, 1.2), WOOD),
+    ]
+    return template("Shop", kids, [box_collider((0, h / 2, 0), (w, h, d))])
+
+
+def home_template():
+    """The dog's home: a red-roofed house whose east end is an open corner room (two walls, a
+    floor and the roof) where the bowl, the bed and the toys go."""
+    body_w, room_w, d, h = 10.0, 7.0, 8.0, 3.8
+    total = body_w + room_w
+    body_x = -total / 2 + body_w / 2
+    room_x = total / 2 - room_w / 2
+    kids = [
+        box("Walls", (body_x, h / 2, 0), (body_w, h, d), WALL_CREAM, collider="box"),
+        {"name": "RoofFrame", "euler": [0, 90, 0], "children": [
+            gable_roof(d, total, h, 3.2, ROOF_RED, overhang=0.6)]},
+        box("Chimney", (body_x - 2.5, h + 2.6, 1.5), (0.9, 2.2, 0.9), STONE_DARK),
+        box("Door", (body_x + 1.5, 1.1, d / 2 + 0.04), (1.3, 2.2, 0.1), WOOD),
+        box("WindowA", (body_x - 2.4, 2.0, d / 2 + 0.04), (1.5, 1.2, 0.1), WINDOW),
+        box("WindowB", (body_x - 2.4, 2.0, -d / 2 - 0.04), (1.5, 1.2, 0.1), WINDOW),
+        box("WindowC", (body_x + 2.4, 2.0, -d / 2 - 0.04), (1.5, 1.2, 0.1), WINDOW),
+        box("WindowWest", (-total / 2 - 0.04, 2.0, 0), (0.1, 1.2, 1.6), WINDOW),
+        # The open corner room.
+        box("RoomFloor", (room_x, 0.08, 0), (room_w, 0.16, d), WOOD, shadows=False,
+            collider="box"),
+        box("Rug", (room_x, 0.17, 0.4), (3.2, 0.02, 2.4), ACCENT, shadows=False),
+        box("RoomBackWall", (room_x, h / 2, -d / 2 + 0.15), (room_w, h, 0.3), WALL_SAND,
+            collider="box"),
+        box("RoomWindow", (room_x, 2.1, -d / 2 + 0.32), (2.2, 1.0, 0.05), WINDOW),
+        box("RoomPostSouth", (total / 2 - 0.25, h / 2, d / 2 - 0.25), (0.3, h, 0.3), WOOD,
+            collider="box"),
+        box("RoomPostNorth", (total / 2 - 0.25, h / 2, -d / 2 + 0.45), (0.3, h, 0.3), WOOD),
+        box("RoomBeam", (room_x, h - 0.15, d / 2 - 0.25), (room_w, 0.3, 0.3), WOOD),
+        box("RoomBeamEast", (total / 2 - 0.25, h - 0.15, 0), (0.3, 0.3, d), WOOD),
+        box("Ceiling", (room_x, h - 0.05, 0), (room_w, 0.1, d), WALL_CREAM, shadows=False),
+        box("Doormat", (body_x + 1.5, 0.02, d / 2 + 0.7), (1.4, 0.03, 0.8), COIN, shadows=False),
+    ]
+    return template("Home", kids)
+
+
+def tree_round_template():
+    kids = [
+        shape("Trunk", "Cylinder", (0, 1.1, 0), (0.45, 1.1, 0.45), TRUNK),
+        shape("Crown", "Sphere", (0, 3.3, 0), (3.2, 2.8, 3.2), LEAF_DARK),
+        shape("CrownTop", "Sphere", (0.5, 4.5, 0.3), (2.2, 1.9, 2.2), LEAF_LIGHT),
+        shape("CrownSide", "Sphere", (-0.9, 3.0, -0.6), (1.8, 1.6, 1.8), LEAF_LIGHT),
+    ]
+    return template("TreeRound", kids, [capsule_collider((0, 1.5, 0), 0.3, 3.0)])
+
+
+def tree_pine_template():
+    kids = [
+        shape("Trunk", "Cylinder", (0, 0.9, 0), (0.4, 0.9, 0.4), TRUNK),
+        shape("Low", "Cone", (0, 1.4, 0), (3.4, 2.8, 3.4), PINE),
+        shape("Mid", "Cone", (0, 2.9, 0), (2.6, 2.4, 2.6), LEAF_DARK),
+        shape("Top", "Cone", (0, 4.3, 0), (1.7, 2.0, 1.7), PINE),
+    ]
+    return template("TreePine", kids, [capsule_collider((0, 1.5, 0), 0.3, 3.0)])
+
+
+def bush_template():
+    kids = [
+        shape("Leaves", "Sphere", (0, 0.5, 0), (1.8, 1.1, 1.5), LEAF_LIGHT),
+        shape("LeavesBack", "Sphere", (0.6, 0.6, -0.3), (1.2, 1.0, 1.1), LEAF_DARK),
+    ]
+    return template("Bush", kids, [box_collider((0, 0.5, 0), (2.0, 1.0, 1.6))])
+
+
+def fence_template():
+    """One 4 m section along x, from x = 0 to 4: a post at its start and two rails. A line of
+    sections gets its last post from a FencePost."""
+    kids = [
+        box("Post", (0, 0.55, 0), (0.18, 1.1, 0.18), WOOD),
+        box("RailLow", (2.0, 0.4, 0), (4.0, 0.12, 0.08), PANEL),
+        box("RailHigh", (2.0, 0.85, 0), (4.0, 0.12, 0.08), PANEL),
+    ]
+    return template("Fence", kids, [box_collider((2.0, 0.6, 0), (4.0, 1.2, 0.3))])
+
+
+def fence_post_template():
+    return template("FencePost", [box("Post", (0, 0.55, 0), (0.18, 1.1, 0.18), WOOD)],
+                    [box_collider((0, 0.6, 0), (0.3, 1.2, 0.3))])
+
+
+def lamp_template():
+    kids = [
+        shape("Base", "Cylinder", (0, 0.2, 0), (0.36, 0.2, 0.36), INK),
+        shape("Pole", "Cylinder", (0, 2.0, 0), (0.14, 2.0, 0.14), INK),
+        box("Arm", (0, 3.9, 0.3), (0.1, 0.1, 0.7), INK),
+        shape("Lamp", "Sphere", (0, 4.05, 0.0), (0.55, 0.55, 0.55), COIN,
+              emission="#7A5A10"),
+        shape("Cap", "Cone", (0, 4.25, 0), (0.6, 0.3, 0.6), INK),
+    ]
+    return template("LampPost", kids, [capsule_collider((0, 2.0, 0), 0.2, 4.0)])
+
+
+def bench_template():
+    kids = [
+        box("Seat", (0, 0.45, 0), (1.8, 0.1, 0.5), WOOD),
+        box("Back", (0, 0.8, -0.23), (1.8, 0.45, 0.08), WOOD, euler=(-8, 0, 0)),
+        box("LegLeft", (-0.75, 0.22, 0), (0.1, 0.44, 0.45), INK),
+        box("LegRight", (0.75, 0.22, 0), (0.1, 0.44, 0.45), INK),
+    ]
+    return template("Bench", kids, [box_collider((0, 0.45, 0), (1.9, 0.9, 0.6))])
+
+
+def fountain_template():
+    kids = [
+        shape("Rim", "Cylinder", (0, 0.35, 0), (7.4, 0.35, 7.4), STONE),
+        shape("Water", "Cylinder", (0, 0.62, 0), (6.7, 0.05, 6.7), WATER),
+        shape("Column", "Cylinder", (0, 1.3, 0), (0.8, 1.0, 0.8), STONE),
+        shape("Bowl", "Cylinder", (0, 2.3, 0), (3.0, 0.18, 3.0), STONE),
+        shape("BowlWater", "Cylinder", (0, 2.45, 0), (2.6, 0.04, 2.6), WATER),
+        shape("Spout", "Sphere", (0, 2.75, 0), (0.7, 0.7, 0.7), COIN),
+        {"name": "Spray", "position": [0, 2.9, 0], "components": [{
+            "type": "ParticleSystem",
+            "fields": {"startLifetime": 1.1, "startSpeed": 4.2, "startSize": 0.28,
+                       "endSize": 0.12, "startColor": [0.75, 0.9, 1.0, 0.9],
+                       "endColor": [0.85, 0.95, 1.0, 0.0], "gravityModifier": 0.9,
+                       "emissionRate": 28, "coneAngle": 20, "shapeRadius": 0.15,
+                       "maxParticles": 60, "randomSpeed": 0.25}}]},
+    ]
+    # Two boxes turned 45 degrees apart make an octagon around the round rim.
+    comps = [box_collider((0, 0.6, 0), (7.0, 1.2, 2.9)),
+             box_collider((0, 0.6, 0), (2.9, 1.2, 7.0)),
+             box_collider((0, 1.5, 0), (1.6, 3.0, 1.6))]
+    kids.append({"name": "RimDiagonal", "euler": [0, 45, 0],
+                 "components": [box_collider((0, 0.6, 0), (7.0, 1.2, 2.9)),
+                                box_collider((0, 0.6, 0), (2.9, 1.2, 7.0))]})
+    return template("Fountain", kids, comps)
+
+
+def ramp_template():
+    """A wooden ramp at exactly RAMP_ANGLE degrees, climbing along +z from its origin onto a
+    deck, with steps down the deck's far side."""
+    a = math.radians(RAMP_ANGLE)
+    run, rise = RAMP_LENGTH * math.cos(a), RAMP_LENGTH * math.sin(a)
+    thick, width = 0.3, 3.2
+    # The board's top face runs from (0, 0, 0) to (0, rise, run); its centre sits half a
+    # thickness below the middle of that line, along the board's normal.
+    normal = rotate((0, 1, 0), (-RAMP_ANGLE, 0, 0))
+    mid = (0, rise / 2 - normal[1] * thick / 2, run / 2 - normal[2] * thick / 2)
+    deck_d = 5.0
+    deck_z = run + deck_d / 2
+    kids = [
+        box("Board", mid, (width, thick, RAMP_LENGTH), WOOD, euler=(-RAMP_ANGLE, 0, 0),
+            collider="box"),
+        box("Deck", (0, rise / 2, deck_z), (5.0, rise, deck_d), WOOD_LIGHT, collider="box"),
+        box("DeckTop", (0, rise + 0.03, deck_z), (5.2, 0.06, deck_d + 0.2), WOOD),
+        box("RailWest", (-width / 2 - 0.05, rise / 2 + 0.5, run / 2),
+            (0.12, 0.12, RAMP_LENGTH), PANEL, euler=(-RAMP_ANGLE, 0, 0)),
+        box("RailEast", (width / 2 + 0.05, rise / 2 + 0.5, run / 2),
+            (0.12, 0.12, RAMP_LENGTH), PANEL, euler=(-RAMP_ANGLE, 0, 0)),
+        box("Flag", (2.2, rise + 1.6, deck_z + 2.0), (0.1, 3.2, 0.1), INK),
+        box("FlagCloth", (2.2, rise + 2.8, deck_z + 2.55), (0.05, 0.7, 1.0), ACCENT),
+    ]
+    # Steps down the far side: visible treads over one smooth slope the dog walks on.
+    steps, tread, step_rise = 14, 0.5, rise / 14
+    start = run + deck_d
+    for s in range(steps):
+        top = rise - (s + 1) * step_rise
+        kids.append(box("Step%d" % s, (0, top / 2 + step_rise / 2, start + s * tread + tread / 2),
+                        (width, top + step_rise, tread), STONE if s % 2 else STONE_DARK,
+                        shadows=False))
+    slope_len = math.hypot(steps * tread, rise)
+    slope_angle = math.degrees(math.atan2(rise, steps * tread))
+    sn = rotate((0, 1, 0), (slope_angle, 0, 0))
+    smid = (0, rise / 2 - sn[1] * 0.15, start + steps * tread / 2 - sn[2] * 0.15)
+    kids.append({"name": "StepsSlope", "position": r3(smid), "euler": r3((slope_angle, 0, 0)),
+                 "components": [box_collider((0, 0, 0), (width, 0.3, slope_len))]})
+    return template("Ramp", kids)
+
+
+WOOD_LIGHT = "#C79467"
+
+
+def carousel_template():
+    kids = [
+        shape("Base", "Cylinder", (0, 0.25, 0), (10.0, 0.25, 10.0), PANEL),
+        shape("BaseTrim", "Cylinder", (0, 0.52, 0), (9.4, 0.03, 9.4), ACCENT),
+        shape("Centre", "Cylinder", (0, 2.8, 0), (1.6, 2.3, 1.6), COIN),
+        shape("Canopy", "Cone", (0, 5.0, 0), (11.5, 2.8, 11.5), ROOF_RED),
+        shape("CanopyBand", "Cylinder", (0, 5.0, 0), (11.6, 0.25, 11.6), PANEL),
+        shape("Pennant", "Sphere", (0, 8.0, 0), (0.8, 0.8, 0.8), COIN),
+        box("Mast", (0, 8.6, 0), (0.08, 1.4, 0.08), INK),
+        box("MastFlag", (0.35, 9.0, 0), (0.7, 0.4, 0.04), ACCENT),
+    ]
+    colours = [ROOF_BLUE, COIN, PINK, LEAF_LIGHT, LILAC, ACCENT]
+    for i in range(6):
+        ang = i * 60.0
+        x, _, z = rotate((0, 0, 3.6), (0, ang, 0))
+        kids.append(shape("Pole%d" % i, "Cylinder", (x, 2.6, z), (0.12, 2.1, 0.12), PANEL))
+        kids.append({"name": "Horse%d" % i, "position": r3((x, 1.5 + 0.3 * (i % 2), z)),
+                     "euler": [0, round(ang + 90, 1), 0], "children": [
+                         box("Body", (0, 0, 0), (0.5, 0.55, 1.3), colours[i]),
+                         box("Head", (0, 0.45, 0.65), (0.4, 0.55, 0.45), colours[i]),
+                         box("Legs", (0, -0.45, 0), (0.4, 0.4, 1.0), PANEL)]})
+    return template("Carousel", kids, [box_collider((0, 0.25, 0), (9.0, 0.5, 9.0)),
+                                       capsule_collider((0, 2.8, 0), 0.9, 4.6)])
+
+
+def tent_template():
+    kids = [
+        shape("Walls", "Cylinder", (0, 1.1, 0), (4.0, 1.1, 4.0), PANEL),
+        shape("Roof", "Cone", (0, 2.2, 0), (4.6, 2.2, 4.6), ROOF_BLUE),
+        shape("Knob", "Sphere", (0, 4.45, 0), (0.35, 0.35, 0.35), COIN),
+        box("Entrance", (0, 0.9, 1.98), (1.2, 1.8, 0.1), INK),
+    ]
+    return template("Tent", kids, [box_collider((0, 1.1, 0), (3.6, 2.2, 3.6))])
+
+
+def stall_template():
+    kids = [
+        box("Counter", (0, 0.5, 0), (3.0, 1.0, 1.2), WOOD),
+        box("CounterTop", (0, 1.02, 0), (3.2, 0.06, 1.4), WOOD_LIGHT),
+        box("PostWest", (-1.45, 1.6, -0.55), (0.1, 3.2, 0.1), WOOD),
+        box("PostEast", (1.45, 1.6, -0.55), (0.1, 3.2, 0.1), WOOD),
+        box("Awning", (0, 3.1, 0.05), (3.4, 0.1, 1.9), PANEL, euler=(12, 0, 0)),
+        box("AwningStripe", (0, 3.0, 0.05), (1.1, 0.12, 1.95), ROOF_RED, euler=(12, 0, 0)),
+    ]
+    veg = [("#E2513F", -1.0), ("#F0A24B", -0.35), (LEAF_LIGHT, 0.3), ("#9B59B6", 0.95)]
+    for i, (c, x) in enumerate(veg):
+        kids.append(shape("Veg%d" % i, "Sphere", (x, 1.18, 0.15), (0.55, 0.3, 0.55), c))
+    return template("Stall", kids, [box_collider((0, 0.55, 0), (3.2, 1.1, 1.4))])
+
+
+def rock_template():
+    kids = [shape("Stone", "Sphere", (0, 0.3, 0), (1.6, 0.9, 1.3), STONE_DARK),
+            shape("Pebble", "Sphere", (0.9, 0.15, 0.4), (0.6, 0.4, 0.5), STONE)]
+    return template("Rock", kids, [box_collider((0, 0.35, 0), (1.5, 0.7, 1.2))])
+
+
+def flowers_template():
+    kids = [shape("Bed", "Cylinder", (0, 0.12, 0), (2.4, 0.12, 2.4), WOOD_LIGHT),
+            shape("Soil", "Cylinder", (0, 0.25, 0), (2.1, 0.02, 2.1), "#7A5238")]
+    colours = [PINK, COIN, ACCENT, LILAC, PANEL, PINK, COIN]
+    for i, c in enumerate(colours):
+        x, _, z = rotate((0, 0, 0.65 if i else 0), (0, i * 360 / 6, 0))
+        kids.append(shape("Bloom%d" % i, "Sphere", (x, 0.45, z), (0.45, 0.35, 0.45), c))
+    return template("Flowers", kids, [box_collider((0, 0.2, 0), (2.2, 0.4, 2.2))])
+
+
+def cloud_template():
+    kids = [shape("Puff%d" % i, "Sphere", p, s, PANEL, shadows=False, lit=False)
+            for i, (p, s) in enumerate([((0, 0, 0), (14, 5, 9)), ((7, 1.2, 1), (9, 5, 7)),
+                                        ((-6, 0.8, -1), (8, 4, 6)), ((1, 2.6, 0), (8, 4, 6))])]
+    return template("Cloud", kids)
+
+
+def barrier_template():
+    kids = [box("Board", (0, 0.8, 0), (3.6, 0.35, 0.12), PANEL),
+            box("StripeA", (-0.9, 0.8, 0.07), (0.5, 0.36, 0.02), ROOF_RED),
+            box("StripeB", (0.9, 0.8, 0.07), (0.5, 0.36, 0.02), ROOF_RED),
+            box("LegWest", (-1.5, 0.4, 0), (0.12, 0.8, 0.12), INK),
+            box("LegEast", (1.5, 0.4, 0), (0.12, 0.8, 0.12), INK)]
+    return template("Barrier", kids, [box_collider((0, 0.5, 0), (3.6, 1.0, 0.3))])
+
+
+def pond_template():
+    """Water over the terrain's hollow: the surface (the terrain hides it beyond the shore)
+    and the swimming trigger on the "Water" layer, inside the deep part."""
+    s = 2 * (POND_SHORE + 2)
+    kids = [
+        {"name": "Surface", "layer": "Water", "position": [0, WATER_LEVEL, 0],
+         "scale": [s, 0.02, s], "components": [{
+             "type": "MeshRenderer",
+             "fields": {"mesh": "Box", "castShadows": False, "receiveShadows": True,
+                        "material": {"color": WATER + "D9", "transparent": True}}}]},
+        {"name": "SwimZone", "layer": "Water", "components": [{
+            "type": "BoxCollider",
+            "fields": {"isTrigger": True, "center": [0, -0.35, 0],
+                       "size": [2 * POND_SWIM, 1.7, 2 * POND_SWIM]}}]},
+    ]
+    for i, ang in enumerate([10, 70, 100, 200, 230, 260, 320]):
+        x, _, z = rotate((0, 0, POND_SHORE - 2.6 - (i % 3) * 0.6), (0, ang, 0))
+        kids.append(shape("Reed%d" % i, "Cylinder", (x, 0.2, z), (0.16, 0.7, 0.16), LEAF_DARK))
+        kids.append(shape("ReedTop%d" % i, "Capsule", (x, 1.0, z), (0.2, 0.22, 0.2), TRUNK))
+    for i, ang in enumerate([40, 120, 235, 295]):
+        x, _, z = rotate((0, 0, 6.0 + i), (0, ang, 0))
+        kids.append(shape("LilyPad%d" % i, "Cylinder", (x, WATER_LEVEL + 0.03, z),
+                          (1.1, 0.01, 1.1), LEAF_LIGHT, shadows=False))
+    # A jetty on the south-east shore, beside the swimming square's corner, for the boat.
+    a = math.radians(135)
+    inner, outer = POND_SWIM * math.sqrt(2) + 0.9, POND_SHORE + 1.0
+    mid = (inner + outer) / 2
+    jetty = {"name": "Jetty", "position": r3((mid * math.sin(a), 0, mid * math.cos(a))),
+             "euler": [0, 135, 0],
+             "components": [box_collider((0, 0.15, 0), (2.2, 0.3, outer - inner))],
+             "children": [box("Planks", (0, 0.2, 0), (2.2, 0.12, outer - inner), WOOD_LIGHT)]}
+    for k, (px, pz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        jetty["children"].append(box("Pile%d" % k, (px * 1.0, -0.4, pz * (outer - inner) / 2.2),
+                                     (0.22, 1.2, 0.22), WOOD))
+    kids.append(jetty)
+    return template("Pond", kids)
+
+
+def sandbox_template():
+    kids = [box("Frame", (0, 0.15, 0), (6.0, 0.3, 6.0), WOOD),
+            box("Sand", (0, 0.2, 0), (5.6, 0.3, 5.6), PATH, shadows=False)]
+    return template("Sandbox", kids, [box_collider((0, 0.15, 0), (6.0, 0.3, 6.0))])
+
+
+TEMPLATES = {
+    "Terrain": terrain_template,
+    "House": house_template,
+    "Shop": shop_template,
+    "Home": home_template,
+    "TreeRound": tree_round_template,
+    "TreePine": tree_pine_template,
+    "Bush": bush_template,
+    "Fence": fence_template,
+    "FencePost": fence_post_template,
+    "LampPost": lamp_template,
+    "Bench": bench_template,
+    "Fountain": fountain_template,
+    "Ramp": ramp_template,
+    "Carousel": carousel_template,
+    "Tent": tent_template,
+    "Stall": stall_template,
+    "Rock": rock_template,
+    "Flowers": flowers_template,
+    "Cloud": cloud_template,
+    "Barrier": barrier_template,
+    "Pond": pond_template,
+    "Sandbox": sandbox_template,
+}
+
+
+# ---------------------------------------------------------------------------------------------
+# The scene.
+
+
+def inst(tpl, x, z, yaw=0.0, name=None, y=None, overrides=None, scale=None):
+    """A template instance standing on the terrain at (x, z)."""
+    o = {"template": "Town/" + tpl,
+         "position": r3((x, height_at(x, z) if y is None else y, z))}
+    if name:
+        o["name"] = name
+    if yaw:
+        o["euler"] = [0, round(yaw, 2), 0]
+    if scale:
+        o["scale"] = r3(scale)
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def colour_override(path, colour):
+    return {"path": path,
+            "components": [{"type": "MeshRenderer", "fields": {"material": {"color": colour}}}]}
+
+
+def house(x, z, yaw, roof, walls=WALL_CREAM, name=None):
+    ov = []
+    if roof != ROOF_RED:
+        ov.append(colour_override("Roof/Slab", roof))
+    if walls != WALL_CREAM:
+        ov.append(colour_override("Walls", walls))
+    return inst("House", x, z, yaw, name=name, overrides=ov or None)
+
+
+def group(name, children, **extra):
+    o = {"name": name, "children": children}
+    o.update(extra)
+    return o
+
+
+def spot(name, x, z, y=None):
+    """An empty marker where later content goes."""
+    return {"name": name, "position": r3((x, height_at(x, z) if y is None else y, z))}
+
+
+def flat(name, x, z, sx, sz, colour, top=0.03, yaw=0.0):
+    """A paint-thin surface lying on flat ground (roads, paths, squares): drawn only, the
+    terrain below carries the dog."""
+    o = box(name, (x, top - 0.02, z), (sx, 0.04, sz), colour, shadows=False)
+    if yaw:
+        o["euler"] = [0, yaw, 0]
+    return o
+
+
+def fence_line(name, x0, z0, x1, z1, gaps=()):
+    """Sections from (x0, z0) towards (x1, z1), skipping the section indexes in `gaps`."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    n = max(1, int(round(length / 4.0)))
+    yaw = math.degrees(math.atan2(-(z1 - z0), x1 - x0))  # turns local +x onto the line
+    kids = []
+    for s in range(n):
+        t0 = s / n
+        x, z = x0 + (x1 - x0) * t0, z0 + (z1 - z0) * t0
+        if s in gaps:
+            if s - 1 not in gaps and s > 0:
+                kids.append(inst("FencePost", x, z))
+            continue
+        kids.append(inst("Fence", x, z, yaw, scale=(length / n / 4.0, 1, 1)))
+    if n - 1 not in gaps:
+        kids.append(inst("FencePost", x1, z1))
+    return group(name, kids)
+
+
+def environment():
+    return {
+        "name": "Environment",
+        "components": [{"type": "SceneEnvironment", "fields": {
+            "fog": True, "fogColor": "#CFE6EE", "fogStartDistance": 70, "fogEndDistance": 320,
+            "skyTopColor": "#5FA8E6", "skyHorizonColor": "#D6EEF5", "skyGroundColor": "#BFD9B0",
+            "ambientSkyColor": "#A9BFDD", "ambientGroundColor": "#8A7F6A",
+            "ambientIntensity": 1.0, "sunTint": "#FFF4E0", "shadowStrength": 0.45}}],
+        "children": [{
+            "name": "Sun", "euler": [50, 128, 0],
+            "components": [{"type": "Light", "fields": {
+                "type": 1, "color": "#FFF1DA", "intensity": 1.05, "shadows": True}}]}],
+    }
+
+
+def follow_cam(name, offset, aim, fov, priority, damping=0.6):
+    return {
+        "id": name, "name": name,
+        # Placed where it will sit behind a dog at the spawn point, so the first frame before
+        # the dog arrives already looks along the main street.
+        "position": r3((SPAWN[0] - offset[2], offset[1], SPAWN[2])),
+        "euler": [round(math.degrees(math.atan2(offset[1] - aim, -offset[2])), 2), SPAWN_YAW, 0],
+        "components": [
+            {"type": "VirtualCamera", "fields": {"m_Priority": priority, "m_FieldOfView": fov}},
+            {"type": "CameraFollow", "fields": {
+                "m_FollowOffset": r3(offset), "m_BindingMode": 0,
+                "m_XDamping": damping, "m_YDamping": damping * 1.5, "m_ZDamping": damping}},
+            {"type": "CameraAim", "fields": {
+                "m_TrackedObjectOffset": [0, aim, 0], "m_HorizontalDamping": 0.25,
+                "m_VerticalDamping": 0.35}},
+        ],
+    }
+
+
+def camera_rig(name, scale, active):
+    """A state-driven rig: the follow camera behind and above the dog, a longer view while
+    running or driving, a lower one while swimming. Small dogs get the same rig scaled down."""
+    s = scale
+    cams = [
+        follow_cam(name + "Follow", (0, 3.0 * s, -6.2 * s), 1.0 * s, 55, 12),
+        follow_cam(name + "Run", (0, 3.4 * s, -7.6 * s), 1.0 * s, 58, 11, damping=0.45),
+        follow_cam(name + "Swim", (0, 2.2 * s, -6.0 * s), 0.5 * s, 55, 11),
+        follow_cam(name + "Drive", (0, 4.2 * s, -9.5 * s), 1.2 * s, 60, 11, damping=0.4),
+    ]
+    instructions = [{"m_State": st, "m_VirtualCamera": {"ref": name + cam}}
+                    for st, cam in [("Walk", "Follow"), ("Run", "Run"), ("Swim", "Swim"),
+                                    ("SwimIdle", "Swim"), ("Drive", "Drive")]]
+    o = {
+        "id": name, "name": name,
+        "components": [{"type": "StateDrivenCamera", "fields": {
+            "m_Priority": 10, "m_DefaultBlend": 0.6, "m_Instructions": instructions}}],
+        "children": cams,
+    }
+    if not active:
+        o["active"] = False
+    return o
+
+
+def main_camera():
+    return {
+        "id": "mainCamera", "name": "Main Camera", "tag": "MainCamera",
+        "position": [-6.2, 3.0, 0], "euler": [18, 90, 0],
+        "components": [
+            {"type": "Camera", "fields": {"fieldOfView": 55, "nearClipPlane": 0.3,
+                                          "farClipPlane": 420}},
+            {"type": "CameraBrain", "fields": {"m_DefaultBlend": 0.6}},
+        ],
+    }
+
+
+def bounds():
+    """Invisible walls on every side (on "Ignore Raycast", so they are neither ground nor
+    in the way of ray casts) and a floor below everything."""
+    walls = []
+    tall, thick = 80.0, 2.0
+    span = 2 * WALL_AT + 2 * thick
+    for name, pos, size in [
+        ("WallNorth", (0, tall / 2, WALL_AT + thick / 2), (span, tall, thick)),
+        ("WallSouth", (0, tall / 2, -WALL_AT - thick / 2), (span, tall, thick)),
+        ("WallEast", (WALL_AT + thick / 2, tall / 2, 0), (thick, tall, span)),
+        ("WallWest", (-WALL_AT - thick / 2, tall / 2, 0), (thick, tall, span)),
+    ]:
+        walls.append({"name": name, "layer": "Ignore Raycast", "position": r3(pos),
+                      "components": [box_collider((0, 0, 0), size)]})
+    walls.append({"name": "SafetyFloor", "layer": 0, "position": [0, -4.0, 0],
+                  "components": [box_collider((0, 0, 0), (2 * TOWN_HALF, 2.0, 2 * TOWN_HALF))]})
+    return group("Bounds", walls)
+
+
+def streets():
+    kids = []
+    sq = 22.0
+    end = 98.0
+    arm = end - sq
+    mid = sq + arm / 2
+    for name, x, z, sx, sz in [("RoadEast", mid, 0, arm, 12), ("RoadWest", -mid, 0, arm, 12),
+                               ("RoadNorth", 0, mid, 12, arm), ("RoadSouth", 0, -mid, 12, arm)]:
+        kids.append(flat(name, x, z, sx, sz, ROAD, top=0.02))
+    for name, x, z, sx, sz in [
+        ("WalkEastN", mid, 7.5, arm, 3), ("WalkEastS", mid, -7.5, arm, 3),
+        ("WalkWestN", -mid, 7.5, arm, 3), ("WalkWestS", -mid, -7.5, arm, 3),
+        ("WalkNorthE", 7.5, mid, 3, arm), ("WalkNorthW", -7.5, mid, 3, arm),
+        ("WalkSouthE", 7.5, -mid, 3, arm), ("WalkSouthW", -7.5, -mid, 3, arm),
+    ]:
+        kids.append(flat(name, x, z, sx, sz, PATH, top=0.05))
+    dashes = []
+    d = sq + 7.0
+    i = 0
+    while d < end - 2:
+        for x, z, sx, sz in [(d, 0, 3, 0.3), (-d, 0, 3, 0.3), (0, d, 0.3, 3), (0, -d, 0.3, 3)]:
+            dashes.append(flat("Dash%d" % i, x, z, sx, sz, LINE, top=0.035))
+            i += 1
+        d += 7.0
+    kids.append(group("Dashes", dashes))
+    stripes = []
+    i = 0
+    for k in range(-2, 3):
+        off = k * 2.2
+        for x, z, sx, sz in [(sq + 2.0, off, 2.6, 1.1), (-sq - 2.0, off, 2.6, 1.1),
+                             (off, sq + 2.0, 1.1, 2.6), (off, -sq - 2.0, 1.1, 2.6)]:
+            stripes.append(flat("Stripe%d" % i, x, z, sx, sz, LINE, top=0.035))
+            i += 1
+    kids.append(group("Crossings", stripes))
+    # Each road ends in a row of barriers before the hills.
+    for name, x, z, across in [("EndEast", end - 1, 0, "z"), ("EndWest", -end + 1, 0, "z"),
+                               ("EndNorth", 0, end - 1, "x"), ("EndSouth", 0, -end + 1, "x")]:
+        for k in (-1, 0, 1):
+            bx, bz = (x, z + 4 * k) if across == "z" else (x + 4 * k, z)
+            kids.append(inst("Barrier", bx, bz, 90 if across == "z" else 0,
+                             name="%sBarrier%d" % (name, k + 1)))
+    return group("Streets", kids)
+
+
+def centre_square():
+    kids = [flat("Paving", 0, 0, 44, 44, PATH, top=0.04)]
+    # Joints between the paving stones, then a compass rose where the dog starts.
+    for k in range(-5, 6):
+        kids.append(flat("JointX%d" % (k + 5), 0, k * 4.0, 44, 0.12, PAVING_JOINT, top=0.042))
+        kids.append(flat("JointZ%d" % (k + 5), k * 4.0, 0, 0.12, 44, PAVING_JOINT, top=0.042))
+    for name, radius, colour, top in [("RoseRim", 4.2, STONE_DARK, 0.046),
+                                      ("RoseRing", 3.7, ACCENT, 0.05),
+                                      ("RoseInner", 3.1, PANEL, 0.054),
+                                      ("RoseHub", 0.9, COIN, 0.058)]:
+        kids.append(shape(name, "Cylinder", (SPAWN[0], top - 0.01, SPAWN[2]),
+                          (2 * radius, 0.01, 2 * radius), colour, shadows=False))
+    for k in range(4):
+        kids.append(box("RosePoint%d" % k, (SPAWN[0], 0.056, SPAWN[2]), (0.7, 0.01, 5.6),
+                        ROOF_BLUE if k % 2 else ACCENT, euler=(0, 45 * k, 0), shadows=False))
+    # Four lawns in the corners, kerbed in stone, leave a cross of paving through the middle.
+    for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        x, z = sx * 15.5, sz * 15.5
+        kids.append(flat("Kerb%d" % i, x, z, 11.6, 11.6, STONE, top=0.08))
+        kids.append(flat("Lawn%d" % i, x, z, 10.8, 10.8, GRASS, top=0.1))
+    kids += [
+        shape("FountainRing", "Cylinder", (0, 0.03, 12), (13, 0.02, 13), STONE, shadows=False),
+        inst("Fountain", 0, 12, name="Fountain"),
+    ]
+    # Benches on the lawns' edges, facing the paving.
+    benches = [(-15.5, 9.0, 180), (15.5, 9.0, 180), (-15.5, -9.0, 0), (15.5, -9.0, 0),
+               (-9.0, 15.5, 90), (9.0, 15.5, -90), (-9.0, -15.5, 90), (9.0, -15.5, -90)]
+    for i, (x, z, yaw) in enumerate(benches):
+        kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i, y=0.1))
+    for i, (x, z) in enumerate([(-10, -10), (10, -10), (-10, 10), (10, 10)]):
+        kids.append(inst("LampPost", x, z, name="Lamp%d" % i, y=0.1))
+    for i, (x, z) in enumerate([(-17, 17), (17, 17), (-14, -14), (17, -17)]):
+        kids.append(inst("Flowers", x, z, name="Flowers%d" % i, y=0.1))
+    for i, (x, z) in enumerate([(-17, -18), (18, 14), (-18, 13), (14, -18)]):
+        kids.append(inst("TreeRound", x, z, i * 80.0, name="Tree%d" % i, y=0.1))
+    kids.append(group("Spots", [
+        spot("Mailbox", -5.5, -6.5),
+        spot("Pigeons", 6, -6),
+        spot("QuestGiver", -8, 4.5),
+    ]))
+    return group("CentreSquare", kids)
+
+
+def main_street():
+    kids = []
+    shops = [(34, 16, 180), (49, 16, 180), (64, 16, 180), (34, -16, 0), (49, -16, 0),
+             (-34, 16, 180), (-34, -16, 0)]
+    for i, (x, z, yaw) in enumerate(shops):
+        ov = []
+        if i % 3 == 1:
+            ov.append(colour_override("Awning", ROOF_BLUE))
+        if i % 3 == 2:
+            ov.append(colour_override("Awning", LEAF_DARK))
+            ov.append(colour_override("Walls", WALL_CREAM))
+        kids.append(inst("Shop", x, z, yaw, name="Shop%d" % i, overrides=ov or None))
+    kids.append(inst("Stall", 64, -11.5, 180, name="VegetableStall"))
+    for i, x in enumerate(range(30, 98, 16)):
+        kids.append(inst("LampPost", x, 9.6, 180, name="LampN%d" % i))
+        kids.append(inst("LampPost", x + 8, -9.6, 0, name="LampS%d" % i))
+        kids.append(inst("LampPost", -x, 9.6, 180, name="LampWN%d" % i))
+        kids.append(inst("LampPost", -x - 8, -9.6, 0, name="LampWS%d" % i))
+    for i, x in enumerate([74, 84, 94]):
+        kids.append(inst("TreeRound", x, 15 + (i % 2) * 2, name="TreeN%d" % i))
+    for i, x in enumerate([62, 74, 88]):
+        kids.append(inst("TreeRound", x, -17 - (i % 2) * 2, name="TreeS%d" % i))
+    kids.append(group("Spots", [
+        spot("ParkedCar0", 40, 4.2), spot("ParkedCar1", 56, -4.2), spot("ParkedCar2", 72, 4.2),
+        spot("ParkedCar3", -44, -4.2), spot("DriveCar", 84, -4.2),
+        spot("Hydrant0", 42, 9.6), spot("Hydrant1", 58, -9.6), spot("Hydrant2", -46, 9.6),
+    ]))
+    return group("MainStreet", kids)
+
+
+def park():
+    cx, cz = POND_CENTRE
+    kids = [inst("Pond", cx, cz, name="Pond", y=0)]
+    # Paths: from the square's north-west corner into the park and round the pond.
+    kids.append(flat("PathIn", -30, 30, 3, 22, PATH, top=0.05, yaw=45))
+    kids.append(flat("PathEastWest", -52, 40, 40, 3, PATH, top=0.05))
+    kids.append(flat("PathNorthSouth", -40, 62, 3, 42, PATH, top=0.05))
+    kids.append(flat("PathTop", -64, 86, 50, 3, PATH, top=0.05))
+    # The park's fence along the streets, with gates at the paths.
+    kids.append(fence_line("FenceSouth", -96, 26, -26, 26, gaps=(1, 2, 12, 13, 16, 17)))
+    kids.append(fence_line("FenceEast", -26, 26, -26, 96, gaps=(0, 8, 9)))
+    rng = random.Random(7)
+    trees = []
+    for i in range(34):
+        for _ in range(40):
+            x, z = rng.uniform(-96, -30), rng.uniform(30, 96)
+            if math.hypot(x - cx, z - cz) < POND_SHORE + 3:
+                continue
+            if -62 < x < -30 and 30 < z < 54:  # the frisbee lawn stays open
+                continue
+            if abs(z - 40) < 3 or abs(x + 40) < 3 or abs(z - 86) < 3:
+                continue
+            break
+        trees.append(inst("TreeRound" if i % 3 else "Bush", x, z, rng.uniform(0, 360),
+                          name="Tree%d" % i))
+    kids.append(group("Trees", trees))
+    for i, (x, z, yaw) in enumerate([(-52, 42.5, 180), (-44, 42.5, 180), (-64, 47, 180),
+                                     (-44, 70, -90)]):
+        kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i))
+    for i, (x, z) in enumerate([(-35, 37), (-60, 37), (-40, 83)]):
+        kids.append(inst("LampPost", x, z, name="Lamp%d" % i))
+    kids.append(inst("Flowers", -34, 48, name="Flowers0"))
+    kids.append(inst("Flowers", -78, 44, name="Flowers1"))
+    kids.append(inst("Sandbox", -86, 64, name="Sandbox"))
+    kids.append(group("Spots", [
+        spot("Boat", cx + 7.5, cz - 7.5, y=WATER_LEVEL), spot("FrisbeeLawn", -46, 46),
+        spot("BallHoop", -84, 36), spot("Shower", -50, 56), spot("Sprinkler0", -78, 52),
+        spot("Sprinkler1", -56, 80),
+    ]))
+    return group("Park", kids)
+
+
+def home():
+    kids = [inst("Home", 56, 62, 0, name="Home")]
+    kids.append(flat("Drive", 50, 45, 3, 24, PATH, top=0.05))
+    kids.append(flat("Lane", 58, 32, 64, 5, PATH, top=0.05))
+    kids.append(fence_line("GardenSouth", 40, 52, 72, 52, gaps=(2, 3)))
+    kids.append(fence_line("GardenEast", 72, 52, 72, 76))
+    kids.append(fence_line("GardenWest", 40, 52, 40, 76))
+    neighbours = [(28, 44, 90, ROOF_BLUE, WALL_SAND), (28, 62, 90, ROOF_ORANGE, WALL_CREAM),
+                  (28, 80, 90, ROOF_BLUE, WALL_CREAM), (86, 42, -90, ROOF_ORANGE, WALL_SAND),
+                  (86, 60, -90, ROOF_BLUE, WALL_CREAM), (88, 82, 180, ROOF_ORANGE, WALL_CREAM),
+                  (56, 88, 180, ROOF_BLUE, WALL_SAND)]
+    for i, (x, z, yaw, roof, walls) in enumerate(neighbours):
+        kids.append(house(x, z, yaw, roof, walls, name="House%d" % i))
+    trees = [(44, 80), (70, 80), (76, 92), (36, 94), (96, 70), (96, 94), (40, 38), (72, 38),
+             (64, 56), (18, 92), (18, 70), (18, 50)]
+    kids.append(group("Trees", [inst("TreeRound" if i % 4 else "Bush", x, z, i * 47.0,
+                                     name="Tree%d" % i) for i, (x, z) in enumerate(trees)]))
+    kids.append(group("Spots", [
+        spot("FoodBowl", 62.5, 62.5, y=0.16), spot("Bed", 65.0, 60.5, y=0.16),
+        spot("TennisBall", 61.0, 64.0, y=0.16), spot("PitchingMachine", 56, 46),
+    ]))
+    return group("Home", kids)
+
+
+def fairground():
+    kids = [flat("Ground", 60, -60, 56, 56, "#F1E3B8", top=0.04),
+            flat("Entrance", 30, -20, 6, 12, PATH, top=0.05),
+            inst("Carousel", 60, -56, name="Carousel")]
+    tents = [(38, -42, ROOF_BLUE), (82, -42, ROOF_RED), (38, -80, ROOF_ORANGE),
+             (82, -80, ROOF_BLUE)]
+    for i, (x, z, roof) in enumerate(tents):
+        ov = [colour_override("Roof", roof)] if roof != ROOF_BLUE else None
+        kids.append(inst("Tent", x, z, math.degrees(math.atan2(60 - x, -56 - z)),
+                         name="Tent%d" % i, overrides=ov))
+    for i, (x, z) in enumerate([(34, -34), (86, -34), (34, -86), (86, -86), (60, -36),
+                                (60, -84)]):
+        kids.append(inst("LampPost", x, z, name="Lamp%d" % i))
+    for i, (x, z, yaw) in enumerate([(48, -72, 30), (72, -72, -30), (46, -40, 150)]):
+        kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i))
+    kids.append(fence_line("FenceEast", 92, -28, 92, -92))
+    kids.append(fence_line("FenceSouth", 28, -92, 92, -92))
+    kids.append(group("Spots", [spot("Attraction", 60, -56), spot("Portal", 84, -62),
+                                spot("Ride", 60, -78)]))
+    return group("Fairground", kids)
+
+
+def woods():
+    kids = [inst("Ramp", RAMP_FOOT[0], RAMP_FOOT[1], 180, name="Ramp")]
+    rng = random.Random(11)
+    trees = []
+    for i in range(70):
+        for _ in range(60):
+            x, z = rng.uniform(-110, -26), rng.uniform(-110, -28)
+            if abs(x - RAMP_FOOT[0]) < 6 and -70 < z < -38:
+                continue  # the ramp and its landing stay clear
+            if math.hypot(x - SNOW_HILL[0], z - SNOW_HILL[1]) < SNOW_HILL[3] * 0.7:
+                continue  # the sled run stays clear
+            if abs(x) < 12 or abs(z) < 12:
+                continue
+            if max(abs(x), abs(z)) > 109:
+                continue
+            break
+        trees.append(inst("TreePine" if i % 4 else "TreeRound", x, z, rng.uniform(0, 360),
+                          name="Tree%d" % i))
+    kids.append(group("Trees", trees))
+    rocks = [(-58, -60), (-70, -50), (-94, -66), (-36, -70), (-62, -96)]
+    kids.append(group("Rocks", [inst("Rock", x, z, i * 61.0, name="Rock%d" % i)
+                                for i, (x, z) in enumerate(rocks)]))
+    kids.append(flat("Trail", -24.5, -40, 31, 3, PATH, top=0.05))
+    kids.append(group("Spots", [
+        spot("AnimalSpawner0", -60, -40), spot("AnimalSpawner1", -92, -94),
+        spot("AnimalSpawner2", -40, -94), spot("Sled", SNOW_HILL[0] + 3, SNOW_HILL[1] + 3),
+    ]))
+    return group("Woods", kids)
+
+
+def edges():
+    """Pines and rocks on the hill ring, so the edge of the world reads as countryside."""
+    rng = random.Random(5)
+    kids = []
+    i = 0
+    for side in range(4):
+        for k in range(18):
+            t = -104 + k * 12 + rng.uniform(-3, 3)
+            r = rng.uniform(104, 111)
+            x, z = [(t, r), (t, -r), (r, t), (-r, t)][side]
+            kids.append(inst("TreePine" if (k + side) % 3 else "TreeRound", x, z,
+                             rng.uniform(0, 360), name="Tree%d" % i))
+            i += 1
+    return group("Edges", kids)
+
+
+def clouds():
+    rng = random.Random(3)
+    kids = []
+    for i in range(10):
+        a = i * 36 + rng.uniform(-10, 10)
+        d = rng.uniform(150, 230)
+        x, _, z = rotate((0, 0, d), (0, a, 0))
+        kids.append(inst("Cloud", x, z, rng.uniform(0, 360), y=rng.uniform(48, 70),
+                         name="Cloud%d" % i, scale=(1.0 + rng.random(), 1.0, 1.0)))
+    return group("Sky", kids)
+
+
+def scene():
+    spawn = {"id": "spawn", "name": "Spawn", "position": list(SPAWN), "euler": [0, SPAWN_YAW, 0]}
+    return {"objects": [
+        environment(),
+        main_camera(),
+        camera_rig("CameraDriven", 1.0, True),
+        camera_rig("CameraDrivenSmall", 0.6, False),
+        spawn,
+        inst("Terrain", 0, 0, name="Terrain", y=0),
+        bounds(),
+        streets(),
+        centre_square(),
+        main_street(),
+        park(),
+        home(),
+        fairground(),
+        woods(),
+        edges(),
+        clouds(),
+    ]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Output: compact arrays of numbers, one key a line elsewhere, so diffs stay readable.
+
+
+def dumps(value, indent=0):
+    pad = " " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [pad + "  " + json.dumps(k) + ": " + dumps(v, indent + 2)
+                 for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value) or all(
+                isinstance(v, list) and all(not isinstance(w, (dict, list)) for w in v)
+                for v in value):
+            return json.dumps(value, separators=(",", ":") if len(value) > 8 else (", ", ": "))
+        items = [pad + "  " + dumps(v, indent + 2) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def outputs():
+    files = {os.path.join("assets", "scenes", "Town.json"): scene()}
+    for name, make in TEMPLATES.items():
+        files[os.path.join("assets", "templates", "Town", name + ".json")] = make()
+    return {path: dumps(data) + "\n" for path, data in files.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="report files that differ from what this script writes")
+    args = parser.parse_args()
+    stale = []
+    for path, text in outputs().items():
+        full = os.path.join(ROOT, path)
+        old = None
+        if os.path.exists(full):
+            with open(full, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            continue
+        stale.append(path)
+        if not args.check:
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check:
+        for path in stale:
+            print("out of date: " + path)
+        return 1 if stale else 0
+    for path in stale:
+        print("wrote " + path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

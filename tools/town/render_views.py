@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Renders the town from fixed viewpoints into PNG files, for looking at the layout.
+
+Copies assets/ into a temporary folder, takes the camera rigs out of that copy of Town.json
+and puts the main camera at each viewpoint, then runs the game offscreen for a few frames.
+
+    python3 tools/town/render_views.py BUILD_DIR [OUT_DIR] [--view NAME ...]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+
+# name: camera position, Euler angles (degrees), field of view
+VIEWS = {
+    "spawn": ([-6.2, 3.0, 0], [18, 90, 0], 55),
+    "overview": ([0, 190, -150], [52, 0, 0], 55),
+    "square": ([-28, 14, -26], [22, 45, 0], 55),
+    "park": ([-30, 18, 24], [22, -45, 0], 55),
+    "home": ([30, 10, 30], [18, 40, 0], 55),
+    "fairground": ([30, 12, -24], [20, 135, 0], 55),
+    "woods": ([-30, 10, -30], [18, -135, 0], 55),
+    "ramp": ([-32, 5, -62], [12, -70, 0], 55),
+    "pond": ([-44, 6, 50], [15, -60, 0], 55),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", help="build folder holding the pawtown program")
+    parser.add_argument("out", nargs="?", default="/tmp", help="folder for town-<view>.png")
+    parser.add_argument("--view", action="append", choices=sorted(VIEWS))
+    parser.add_argument("--frames", type=int, default=10)
+    args = parser.parse_args()
+    program = os.path.join(args.build, "pawtown")
+    if not os.path.exists(program):
+        print("no pawtown program in " + args.build, file=sys.stderr)
+        return 2
+    with tempfile.TemporaryDirectory() as tmp:
+        assets = os.path.join(tmp, "assets")
+        shutil.copytree(os.path.join(ROOT, "assets"), assets)
+        scene_file = os.path.join(assets, "scenes", "Town.json")
+        with open(scene_file, encoding="utf-8") as f:
+            scene = json.load(f)
+        for name in args.view or sorted(VIEWS):
+            pos, euler, fov = VIEWS[name]
+            objects = []
+            for o in scene["objects"]:
+                if o.get("name", "").startswith("CameraDriven"):
+                    continue
+                if o.get("name") == "Main Camera":
+                    o = dict(o, position=pos, euler=euler)
+                    o["components"] = [{"type": "Camera",
+                                        "fields": {"fieldOfView": fov, "farClipPlane": 600}}]
+                objects.append(o)
+            with open(scene_file, "w", encoding="utf-8") as f:
+                json.dump({"objects": objects}, f)
+            out = os.path.join(args.out, "town-%s.png" % name)
+            env = dict(os.environ, PAWTOWN_ASSETS=assets, SDL_VIDEODRIVER="offscreen")
+            run = subprocess.run([program, "--scene", "Town", "--frames", str(args.frames),
+                                  "--screenshot", out, "--data-dir", os.path.join(tmp, "data")],
+                                 env=env, capture_output=True, text=True)
+            if run.returncode != 0:
+                print(run.stdout + run.stderr, file=sys.stderr)
+                return run.returncode
+            print(out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
