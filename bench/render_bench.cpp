@@ -1,21 +1,45 @@
+// Rendering: a town-like scene of 2,000 primitives with 20 materials at 1280x720, drawn by the
+// engine's renderer (Render_Engine) against the same triangles drawn by a minimal GL loop with
+// the same shaders, a static instance buffer and no per-frame work on the CPU (Render_RawGL).
+// Both draw the sun's shadow map, the lit and fogged scene into a 4x multisampled buffer, the
+// sky, and resolve to the window, and wait for the GPU every frame. They need a GL context (SDL's
+// offscreen driver works without a display) and are skipped without one.
+//
 // Renderer visibility: the engine's per-frame pass (frustum test of every renderer against every
 // camera, hook bookkeeping) against a plain loop testing the same boxes against the same planes.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
+#include <array>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shaders.h"
 
 namespace {
 
 constexpr int kRenderers = 2000;
+constexpr int kMaterials = 20;
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kSamples = 4;
+constexpr int kShadowSize = 2048;
 
 pt::EngineConfig Config() {
   pt::EngineConfig c;
   c.headless = true;
+  c.screenWidth = kWidth;
+  c.screenHeight = kHeight;
   return c;
 }
 
@@ -60,5 +84,362 @@ void Render_VisibilityPlainLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRenderers);
 }
 BENCHMARK(Render_VisibilityPlainLoop);
+
+// --- Drawing -----------------------------------------------------------------------------------
+
+const pt::PrimitiveType kKinds[] = {pt::PrimitiveType::Box, pt::PrimitiveType::Sphere,
+                                    pt::PrimitiveType::Cylinder, pt::PrimitiveType::Cone,
+                                    pt::PrimitiveType::Capsule};
+
+struct Prop {
+  pt::PrimitiveType kind;
+  pt::Mat4 model;
+  pt::Vec4 color;
+};
+
+pt::Vec4 MaterialColor(int m) {
+  static const uint32_t palette[kMaterials] = {0x7BC35B, 0xE8D9A8, 0x6B6F78, 0xF4F1E8, 0x4FA9D9,
+                                               0xD9534F, 0xF0A24B, 0x5B8DD9, 0xF6EBD9, 0xE7C9A0,
+                                               0xA8734A, 0x4E9F4A, 0x8CCB5E, 0xFFF8EC, 0x3A3F58,
+                                               0xFF8A3D, 0xFFC93C, 0xE0A552, 0xB97A3A, 0x9FD3EE};
+  uint32_t c = palette[m % kMaterials];
+  return pt::Vec4(((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f, 1);
+}
+
+// Props in rows on a 100 m by 100 m square in front of the camera, nearly all in view, built
+// as the engine's objects; the plain loop reads the very same matrices and colours back.
+void BuildDrawnTown(pt::Engine& engine) {
+  std::vector<pt::MaterialRef> materials;
+  for (int m = 0; m < kMaterials; ++m) {
+    materials.push_back(std::make_shared<pt::Material>());
+    materials.back()->color = MaterialColor(m);
+  }
+  for (int i = 0; i < kRenderers; ++i) {
+    int col = i % 50, row = i / 50;
+    pt::GameObject* o = engine.CreateObject("Prop");
+    o->GetTransform().SetPosition(
+        pt::Vec3(static_cast<float>(col) * 2.0f - 50.0f, 0.6f, static_cast<float>(row) * 2.5f));
+    o->GetTransform().SetEulerAngles(pt::Vec3(0, static_cast<float>(i * 40 % 360), 0));
+    o->GetTransform().SetLocalScale(pt::Vec3(0.6f + 0.1f * static_cast<float>(i % 5)));
+    auto* r = o->AddComponent<pt::MeshRenderer>();
+    r->SetPrimitive(kKinds[i % 5]);
+    r->SetSharedMaterial(materials[static_cast<size_t>((i * 7) % kMaterials)]);
+  }
+}
+
+std::vector<Prop> TownProps(pt::Engine& engine) {
+  std::vector<Prop> props;
+  for (pt::Renderer* r : engine.GetService<pt::RenderSystem>().Renderers()) {
+    auto* mr = dynamic_cast<pt::MeshRenderer*>(r);
+    for (pt::PrimitiveType kind : kKinds)
+      if (mr && mr->mesh == pt::Mesh::Primitive(kind))
+        props.push_back(
+            {kind, r->GetTransform().LocalToWorldMatrix(), r->GetSharedMaterial()->color});
+  }
+  return props;
+}
+
+pt::Vec3 kCameraPosition(0, 22, -30);
+pt::Vec3 kCameraEuler(28, 0, 0);
+
+bool UseOffscreenIfNoDisplay() {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  return true;
+}
+
+// An engine with an open window; null (and the benchmark skipped) without a GL context.
+std::unique_ptr<pt::Engine> OpenEngine(benchmark::State& state) {
+  UseOffscreenIfNoDisplay();
+  auto engine = std::make_unique<pt::Engine>(Config());
+  pt::WindowOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.vsync = false;
+  options.msaa = kSamples;
+  std::string error;
+  if (!engine->GetService<pt::RenderSystem>().OpenWindow(options, error)) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return nullptr;
+  }
+  engine->GetService<pt::RenderSystem>().SetAutoPresent(false);
+  return engine;
+}
+
+void Render_Engine(benchmark::State& state) {
+  auto engine = OpenEngine(state);
+  if (!engine) return;
+  pt::GameObject* cam = engine->CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->GetTransform().SetPosition(kCameraPosition);
+  cam->GetTransform().SetEulerAngles(kCameraEuler);
+  cam->AddComponent<pt::Camera>()->farClipPlane = 300;
+  pt::GameObject* sun = engine->CreateObject("Sun");
+  sun->GetTransform().SetEulerAngles(pt::Vec3(50, 35, 0));
+  sun->AddComponent<pt::Light>()->type = pt::Light::Type::Directional;
+  BuildDrawnTown(*engine);
+  auto& render = engine->GetService<pt::RenderSystem>();
+  engine->Frame();  // uploads meshes, builds batches once
+  for (auto _ : state) {
+    engine->Frame();
+    glFinish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = render.Stats().drawCalls;
+  state.counters["triangles"] = render.Stats().triangles;
+  state.SetLabel(render.DeviceName());
+}
+BENCHMARK(Render_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain alternative: the same shaders, meshes and instances, set up once.
+struct RawGl {
+  GLuint mesh = 0, shadow = 0, sky = 0;
+  struct Batch {
+    GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
+    GLsizei indices = 0, count = 0;
+  };
+  std::vector<Batch> batches;
+  GLuint emptyVao = 0, shadowFbo = 0, shadowTexture = 0, sceneFbo = 0, color = 0, depth = 0;
+  GLuint resolveFbo = 0, resolveTexture = 0;
+  int triangles = 0;
+
+  static GLuint Compile(GLenum type, const char* body, bool fragment) {
+    std::string source = pt::shaders::WithHeader(body, false, fragment);
+    const char* text = source.c_str();
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    return s;
+  }
+  static GLuint Program(const char* vs, const char* fs) {
+    GLuint p = glCreateProgram();
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, false), f = Compile(GL_FRAGMENT_SHADER, fs, true);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+  }
+
+  void Build(const std::vector<Prop>& props) {
+    mesh = Program(pt::shaders::kMeshVertex, pt::shaders::kMeshFragment);
+    shadow = Program(pt::shaders::kShadowVertex, pt::shaders::kShadowFragment);
+    sky = Program(pt::shaders::kSkyVertex, pt::shaders::kSkyFragment);
+    glGenVertexArrays(1, &emptyVao);
+    for (pt::PrimitiveType kind : kKinds) {
+      const pt::Mesh& m = *pt::Mesh::Primitive(kind);
+      std::vector<float> vertices;
+      for (size_t i = 0; i < m.vertices.size(); ++i)
+        vertices.insert(vertices.end(),
+                        {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, m.normals[i].x,
+                         m.normals[i].y, m.normals[i].z, m.uv[i].x, m.uv[i].y});
+      std::vector<float> instances;
+      for (const Prop& p : props) {
+        if (p.kind != kind) continue;
+        const float* model = glm::value_ptr(p.model);
+        instances.insert(instances.end(), model, model + 16);
+        instances.insert(instances.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
+        instances.insert(instances.end(), {1, 1, 0, 0});
+      }
+      Batch b;
+      b.indices = static_cast<GLsizei>(m.triangles.size());
+      b.count = static_cast<GLsizei>(instances.size() / 24);
+      triangles += b.indices / 3 * b.count;
+      glGenVertexArrays(1, &b.vao);
+      glBindVertexArray(b.vao);
+      glGenBuffers(1, &b.vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                   vertices.data(), GL_STATIC_DRAW);
+      for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, a == 2 ? 2 : 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a * 3) * 4));
+      }
+      glGenBuffers(1, &b.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)),
+                   m.triangles.data(), GL_STATIC_DRAW);
+      glGenBuffers(1, &b.instances);
+      glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                   instances.data(), GL_STATIC_DRAW);
+      for (GLuint a = 0; a < 6; ++a) {
+        glEnableVertexAttribArray(3 + a);
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 24 * sizeof(float),
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(a) * 16));
+        glVertexAttribDivisor(3 + a, 1);
+      }
+      batches.push_back(b);
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, kWidth, kHeight);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH_COMPONENT24, kWidth,
+                                     kHeight);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glGenTextures(1, &resolveTexture);
+    glBindTexture(GL_TEXTURE_2D, resolveTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void Draw(const pt::Mat4& view, const pt::Mat4& proj, const pt::Vec3& cameraPos) {
+    pt::Environment env;
+    pt::Vec3 sunDir = glm::normalize(pt::Vec3(-0.45f, 0.8f, -0.4f));
+    pt::Mat4 lightView = glm::lookAt(pt::Vec3(0), -sunDir, pt::Vec3(0, 1, 0));
+    pt::Vec3 focus = pt::Vec3(lightView * pt::Vec4(cameraPos + pt::Vec3(0, -10, 25), 1));
+    pt::Mat4 lightProj = glm::ortho(focus.x - 38, focus.x + 38, focus.y - 38, focus.y + 38,
+                                    -focus.z - 120, -focus.z + 120);
+    pt::Mat4 shadowMatrix = lightProj * lightView;
+    auto set = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(shadow);
+    glUniformMatrix4fv(set(shadow, "uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    for (const Batch& b : batches) {
+      glBindVertexArray(b.vao);
+      glDrawElementsInstanced(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, kWidth, kHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glUseProgram(mesh);
+    pt::Mat4 viewProj = proj * view;
+    pt::Mat4 bias = glm::translate(pt::Mat4(1), pt::Vec3(0.5f)) *
+                    glm::scale(pt::Mat4(1), pt::Vec3(0.5f)) * shadowMatrix;
+    glUniformMatrix4fv(set(mesh, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(set(mesh, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(bias));
+    glUniform3fv(set(mesh, "uCameraPos"), 1, glm::value_ptr(cameraPos));
+    glUniform3fv(set(mesh, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glUniform3f(set(mesh, "uSunColor"), 1.0f, 0.9f, 0.7f);
+    glUniform3f(set(mesh, "uAmbientSky"), 0.4f, 0.5f, 0.7f);
+    glUniform3f(set(mesh, "uAmbientGround"), 0.2f, 0.18f, 0.15f);
+    glUniform1f(set(mesh, "uShadowStrength"), env.shadowStrength);
+    glUniform1i(set(mesh, "uShadows"), 1);
+    glUniform1i(set(mesh, "uLit"), 1);
+    glUniform3f(set(mesh, "uFogColor"), 0.6f, 0.8f, 0.9f);
+    glUniform2f(set(mesh, "uFogRange"), env.fogStartDistance, env.fogEndDistance);
+    glUniform1i(set(mesh, "uTexture"), 0);
+    glUniform1i(set(mesh, "uShadowMap"), 1);
+    glUniform1i(set(mesh, "uPointCount"), 0);
+    glUniform3f(set(mesh, "uEmission"), 0, 0, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolveTexture);  // any texture; sampled as white below
+    for (const Batch& b : batches) {
+      glBindVertexArray(b.vao);
+      glDrawElementsInstanced(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky);
+    pt::Mat4 skyView = view;
+    skyView[3] = pt::Vec4(0, 0, 0, 1);
+    glUniformMatrix4fv(set(sky, "uInvViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(proj * skyView)));
+    glUniform3fv(set(sky, "uTop"), 1, glm::value_ptr(pt::Vec3(env.skyTopColor)));
+    glUniform3fv(set(sky, "uHorizon"), 1, glm::value_ptr(pt::Vec3(env.skyHorizonColor)));
+    glUniform3fv(set(sky, "uGround"), 1, glm::value_ptr(pt::Vec3(env.skyGroundColor)));
+    glUniform3fv(set(sky, "uSunDir"), 1, glm::value_ptr(sunDir));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void Release() {
+    for (Batch& b : batches) {
+      GLuint buffers[] = {b.vbo, b.ibo, b.instances};
+      glDeleteBuffers(3, buffers);
+      glDeleteVertexArrays(1, &b.vao);
+    }
+    for (GLuint p : {mesh, shadow, sky}) glDeleteProgram(p);
+    GLuint fbos[] = {shadowFbo, sceneFbo, resolveFbo};
+    glDeleteFramebuffers(3, fbos);
+    GLuint textures[] = {shadowTexture, resolveTexture};
+    glDeleteTextures(2, textures);
+    GLuint renderbuffers[] = {color, depth};
+    glDeleteRenderbuffers(2, renderbuffers);
+    glDeleteVertexArrays(1, &emptyVao);
+  }
+};
+
+void Render_RawGL(benchmark::State& state) {
+  auto engine = OpenEngine(state);  // only for the window and its context
+  if (!engine) return;
+  pt::GameObject* camObject = engine->CreateObject("Camera");
+  camObject->GetTransform().SetPosition(kCameraPosition);
+  camObject->GetTransform().SetEulerAngles(kCameraEuler);
+  auto* cam = camObject->AddComponent<pt::Camera>();
+  cam->farClipPlane = 300;
+  BuildDrawnTown(*engine);
+  RawGl raw;
+  raw.Build(TownProps(*engine));
+  pt::Mat4 view = cam->ViewMatrix(), proj = cam->ProjectionMatrix();
+  raw.Draw(view, proj, kCameraPosition);
+  glFinish();
+  for (auto _ : state) {
+    raw.Draw(view, proj, kCameraPosition);
+    glFinish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draws"] = static_cast<double>(raw.batches.size() * 2 + 1);
+  state.counters["triangles"] = raw.triangles;
+  raw.Release();
+}
+BENCHMARK(Render_RawGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -57,6 +57,12 @@ class Input : public Service, public InputState {
   // Runs the input phase at once (the engine does this at the start of every frame).
   void RunFrame();
 
+  // The main loop calls this between frames: while the window is out of focus (the game has
+  // been sent its pause and focus-lost events) it blocks until the focus comes back or a quit
+  // is asked for, so the game stands still as a phone game does in the background. True when
+  // it waited (the caller should not count the wait as game time). Returns at once headless.
+  bool WaitWhileUnfocused() { return backend_->WaitWhileUnfocused(*this); }
+
  private:
   struct Listener {
     int id;

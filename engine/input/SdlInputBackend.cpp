@@ -402,4 +402,16 @@ void SdlInputBackend::Poll(Input& input) {
   while (SDL_PollEvent(&e)) impl_->Handle(input, e);
 }
 
+bool SdlInputBackend::WaitWhileUnfocused(Input& input) {
+  if (!impl_->initialised || impl_->focused) return false;
+  Application& app = input.GetEngine().App();
+  SDL_Event e;
+  while (!impl_->focused && !app.QuitRequested())
+    if (SDL_WaitEventTimeout(&e, 250)) impl_->Handle(input, e);
+  // Waiting leaves SDL's end-of-poll marker queued; draining now keeps the next frame's poll
+  // from stopping at it before the events that arrive meanwhile.
+  while (SDL_PollEvent(&e)) impl_->Handle(input, e);
+  return true;
+}
+
 }  // namespace pt

@@ -21,6 +21,7 @@ class SdlInputBackend final : public InputBackend {
   SdlInputBackend& operator=(const SdlInputBackend&) = delete;
 
   void Poll(Input& input) override;
+  bool WaitWhileUnfocused(Input& input) override;
 
  private:
   struct Impl;

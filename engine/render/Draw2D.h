@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/image/Picture.h"
+#include "engine/render/Texture.h"
 
 namespace pt {
 
@@ -38,6 +39,11 @@ class Draw2D : public Service {
   ~Draw2D() override;
 
   void Submit(const Draw2DItem& item) { items_.push_back(item); }
+  // Immediate-mode drawing (a test scene's crosshair): the picture stretched over `rect`, a box
+  // in pixels measured from the top-left corner of the screen with y pointing down, drawn on
+  // top of this frame only. A missing picture draws nothing.
+  void DrawTexture(const Rect2D& rect, const PictureRef& picture, const Vec4& tint = Vec4(1));
+  void DrawTexture(const Rect2D& rect, const TextureRef& texture, const Vec4& tint = Vec4(1));
   const std::vector<Draw2DItem>& Items() const { return items_; }
   // Items of the last finished frame (what the screen shows now).
   const std::vector<Draw2DItem>& LastFrame() const { return lastFrame_; }

@@ -195,6 +195,9 @@ struct GlRenderer::Impl {
   void RenderShadows(std::vector<DrawItem>& casters, RenderStats& stats);
   void DrawParticles(RenderSystem& system, Camera& camera, RenderStats& stats);
   void DrawTexts(Engine& engine, RenderSystem& system, const Mat4& viewProj, RenderStats& stats);
+  // Camera-facing particles (mode 0) or text glyphs from `texture` (mode 1), in one draw.
+  void DrawSprites(const std::vector<SpriteVertex>& verts, const Mat4& viewProj, int mode,
+                   GLuint texture, RenderStats& stats);
   void DrawBeams(RenderSystem& system, const Mat4& viewProj, const Vec3& cameraPos,
                  RenderStats& stats);
   void DrawOverlay(const std::vector<Draw2DItem>& items, int w, int h, RenderStats& stats);
@@ -776,10 +779,19 @@ void GlRenderer::Impl::DrawParticles(RenderSystem& system, Camera& camera, Rende
         c{s.p + r + u, {1, 1}, s.c}, d{s.p - r + u, {0, 1}, s.c};
     verts.insert(verts.end(), {a, b, c, a, c, d});
   }
+  DrawSprites(verts, camera.ViewProjection(), 0, whiteTexture, stats);
+  stats.particles += static_cast<int>(all.size());
+}
+
+void GlRenderer::Impl::DrawSprites(const std::vector<SpriteVertex>& verts, const Mat4& viewProj,
+                                   int mode, GLuint texture, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   sprite.Use();
-  sprite.Set("uViewProj", camera.ViewProjection());
-  sprite.Set("uMode", 0);
+  sprite.Set("uViewProj", viewProj);
+  sprite.Set("uMode", mode);
+  sprite.Set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(spriteVao);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)),
@@ -787,7 +799,6 @@ void GlRenderer::Impl::DrawParticles(RenderSystem& system, Camera& camera, Rende
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
   glBindVertexArray(0);
   stats.drawCalls++;
-  stats.particles += static_cast<int>(all.size());
   glEnable(GL_CULL_FACE);
 }
 
@@ -817,21 +828,7 @@ void GlRenderer::Impl::DrawTexts(Engine& engine, RenderSystem& system, const Mat
     }
   }
   if (verts.empty()) return;
-  glDisable(GL_CULL_FACE);
-  sprite.Use();
-  sprite.Set("uViewProj", viewProj);
-  sprite.Set("uMode", 1);
-  sprite.Set("uTexture", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureFor(font->GetPicture(), false, true));
-  glBindVertexArray(spriteVao);
-  glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SpriteVertex)),
-               verts.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
-  glBindVertexArray(0);
-  stats.drawCalls++;
-  glEnable(GL_CULL_FACE);
+  DrawSprites(verts, viewProj, 1, TextureFor(font->GetPicture(), false, true), stats);
 }
 
 void GlRenderer::Impl::DrawOverlay(const std::vector<Draw2DItem>& items, int w, int h,

@@ -19,6 +19,12 @@ RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   visibilityHook_ = engine_.AddPhaseHook(Phase::Visibility, [this] { UpdateVisibility(); });
   renderHook_ = engine_.AddPhaseHook(Phase::Render, [this] {
     if (!window_) return;
+    // A sleep timeout of -1 keeps the screen on while the game runs.
+    int keepOn = engine_.App().SleepTimeout() == -1 ? 1 : 0;
+    if (keepOn != keepScreenOn_) {
+      Window::KeepScreenOn(keepOn == 1);
+      keepScreenOn_ = keepOn;
+    }
     RenderFrame();
     if (autoPresent_) Present();
   });
@@ -175,6 +181,7 @@ void RenderSystem::CloseWindow() {
   if (Input* input = engine_.FindService<Input>()) input->SetWindowCallbacks({});
   gl_.reset();
   window_.reset();
+  keepScreenOn_ = -1;
 }
 
 void RenderSystem::ToggleFullscreen() {
@@ -211,6 +218,19 @@ bool RenderSystem::SaveScreenshot(const std::string& pngPath, std::string& error
     return false;
   }
   return image::SavePng(picture, pngPath, error);
+}
+
+bool RenderSystem::IsGles() const {
+  return window_ && window_->IsGles();
+}
+
+bool RenderSystem::IsFullscreen() const {
+  return window_ && window_->IsFullscreen();
+}
+
+void RenderSystem::WindowSize(int& width, int& height) const {
+  width = height = 0;
+  if (window_) window_->Size(width, height);
 }
 
 std::string RenderSystem::DeviceName() const {

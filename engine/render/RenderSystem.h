@@ -24,6 +24,8 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   int msaa = 4;  // samples; 0 or 1 for none
+  // Asks for OpenGL ES 3.0 first, as a phone has it (desktop GL 3.3 core is the fallback).
+  bool preferGles = false;
 };
 
 // Counts of the last drawn frame, for tests and benchmarks.
@@ -59,6 +61,11 @@ class RenderSystem : public Service {
   const RenderStats& Stats() const { return stats_; }
   // The GL renderer's description ("llvmpipe ..."), empty without a window.
   std::string DeviceName() const;
+  // Whether the open window's context is OpenGL ES (false without a window).
+  bool IsGles() const;
+  bool IsFullscreen() const;
+  // The window's own size in screen points (smaller than the drawable on high-DPI screens).
+  void WindowSize(int& width, int& height) const;
 
   // Visibility pass (the engine runs it in the visibility phase).
   void UpdateVisibility();
@@ -100,6 +107,7 @@ class RenderSystem : public Service {
   bool autoPresent_ = true;
   int visibilityHook_ = 0;
   int renderHook_ = 0;
+  int keepScreenOn_ = -1;  // what the window was last told: -1 not yet, 0 may sleep, 1 stays on
 };
 
 }  // namespace pt

@@ -25,12 +25,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   int width = options.width > 0 ? options.width : 1280;
   int height = options.height > 0 ? options.height : 720;
 
-  // GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers); the shaders build on both.
+  // GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers), or the other way round
+  // when ES is asked for; the shaders build on both.
   struct Attempt {
     int profile, major, minor;
   };
-  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
-                              {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+  const Attempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+  const Attempt attempts[] = {options.preferGles ? es : core, options.preferGles ? core : es};
   for (const Attempt& a : attempts) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
@@ -67,6 +68,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 void Window::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0) SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::Size(int& width, int& height) const {
+  SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::KeepScreenOn(bool on) {
+  if (on)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
 void Window::ToggleFullscreen() {

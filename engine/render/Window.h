@@ -17,6 +17,10 @@ class Window {
 
   // Drawable size in pixels (larger than the window's size on high-DPI screens).
   void DrawableSize(int& width, int& height) const;
+  // Size in screen points, as the window manager counts them.
+  void Size(int& width, int& height) const;
+  // Keeps the display from dimming or locking while the game runs (the sleep-timeout setting).
+  static void KeepScreenOn(bool on);
   void ToggleFullscreen();
   bool IsFullscreen() const { return fullscreen_; }
   void Swap();

@@ -131,6 +131,27 @@ TEST_F(SdlInputBackendTest, LosingFocusPausesAndReleasesEverything) {
   EXPECT_EQ(focusSeen, (std::vector<bool>{false, true}));
 }
 
+TEST_F(SdlInputBackendTest, UnfocusedGameWaitsUntilTheFocusComesBack) {
+  EXPECT_FALSE(input.WaitWhileUnfocused()) << "a focused game never waits";
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  engine.Frame();
+  ASSERT_TRUE(engine.App().IsPaused());
+  int64_t frame = engine.GetTime().FrameCount();
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(input.WaitWhileUnfocused());
+  EXPECT_FALSE(engine.App().IsPaused());
+  EXPECT_TRUE(engine.App().IsFocused());
+  EXPECT_EQ(engine.GetTime().FrameCount(), frame) << "no frame ran while waiting";
+
+  // A quit asked for while out of focus ends the wait too.
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  engine.Frame();
+  ASSERT_FALSE(engine.App().IsFocused());
+  Window(SDL_WINDOWEVENT_CLOSE);
+  EXPECT_TRUE(input.WaitWhileUnfocused());
+  EXPECT_TRUE(engine.App().QuitRequested());
+}
+
 TEST_F(SdlInputBackendTest, ClosingTheWindowQuitsUnlessTheWindowTakesIt) {
   Window(SDL_WINDOWEVENT_CLOSE);
   engine.Frame();

@@ -127,6 +127,54 @@ TEST_F(Rendered, ManyPrimitivesBatchIntoFewDraws) {
   EXPECT_LE(render->Stats().drawCalls, 8);
 }
 
+// A phone has OpenGL ES 3.0: every shader builds there too, and the frame looks the same.
+TEST(RenderedGles, ShadersBuildAndDrawOnOpenGlEs) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  EngineConfig config = test::HeadlessConfig();
+  config.screenWidth = 320;
+  config.screenHeight = 180;
+  Engine engine(config);
+  auto& render = engine.GetService<RenderSystem>();
+  WindowOptions options;
+  options.width = 320;
+  options.height = 180;
+  options.vsync = false;
+  options.preferGles = true;
+  std::string error;
+  // Opening builds every program; a shader that is not valid ES fails here with its log.
+  if (!render.OpenWindow(options, error)) {
+    if (error.find("shader") != std::string::npos) FAIL() << error;
+    GTEST_SKIP() << "no GL context: " << error;
+  }
+  if (!render.IsGles()) GTEST_SKIP() << "the driver offers no OpenGL ES context";
+  EXPECT_NE(render.DeviceName().find("OpenGL ES"), std::string::npos) << render.DeviceName();
+
+  GameObject* cam = engine.CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->GetTransform().SetPosition(Vec3(0, 0, -5));
+  cam->AddComponent<Camera>();
+  GameObject* box = engine.CreateObject("Box");
+  box->GetTransform().SetLocalScale(Vec3(2));
+  auto* r = box->AddComponent<MeshRenderer>();
+  r->GetMaterial().color = Hex(0x5B8DD9);
+  r->GetMaterial().lit = false;
+  GameObject* spray = engine.CreateObject("Spray");
+  spray->AddComponent<ParticleSystem>()->Emit(5);
+  GameObject* sign = engine.CreateObject("Sign");
+  sign->GetTransform().SetPosition(Vec3(0, 1.5f, -1.2f));
+  sign->AddComponent<TextMesh>()->text = "ES";
+  engine.Frame();
+  Picture frame;
+  ASSERT_TRUE(render.ReadFrame(frame, error)) << error;
+  const uint8_t* px = &frame.rgba[(static_cast<size_t>(frame.height / 2) * frame.width + 20) * 4];
+  EXPECT_GT(px[2], px[0]) << "sky at the left edge";
+  px = &frame.rgba[(static_cast<size_t>(frame.height / 2 + 20) * frame.width + 160) * 4];
+  EXPECT_NEAR(px[0], 0x5B, 3);
+  EXPECT_NEAR(px[1], 0x8D, 3);
+  EXPECT_NEAR(px[2], 0xD9, 3);
+}
+
 // A little corner of town: grass, a path, two houses, trees, a dog, a lamp with its beam,
 // a fountain's spray, a sign, and a HUD panel.
 TEST_F(Rendered, LookScene) {
