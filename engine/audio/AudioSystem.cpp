@@ -89,7 +89,10 @@ std::string AudioSystem::SoundCacheFolder() const {
 
 AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath, std::string& error) {
   auto cached = clips_.find(resourcePath);
-  if (cached != clips_.end()) return cached->second;
+  if (cached != clips_.end()) {
+    if (AudioClipPtr live = cached->second.lock()) return live;
+    clips_.erase(cached);
+  }
   if (resourcePath.empty() || !Resources::IsSafeRelativePath(resourcePath)) {
     error = "bad sound resource path \"" + resourcePath + "\"";
     return nullptr;

@@ -46,7 +46,8 @@ class AudioSystem : public Service {
   // --- Resources ---------------------------------------------------------------------------
   // A clip by resource path ("Audio/Bark", "Music/Town"): the file assets/audio/<path>.wav or
   // .ogg when there is one, else the synthesized sound of that name, rendered once into the
-  // data folder's sound cache. Null with `error` filled when there is neither.
+  // data folder's sound cache. The same clip while any holder keeps it. Null with `error`
+  // filled when there is neither.
   AudioClipPtr LoadClip(const std::string& resourcePath, std::string& error);
   // The same, logging the error.
   AudioClipPtr LoadClip(const std::string& resourcePath);
@@ -92,7 +93,9 @@ class AudioSystem : public Service {
   AudioLimiter limiter_{kSampleRate};
   AudioDevice device_;
   AudioCapture capture_;
-  std::map<std::string, AudioClipPtr> clips_;
+  // Clips stay shared while anything holds them and are freed after: a minute of stereo
+  // music is 25 MB, and a scene change should not keep the last scene's loop.
+  std::map<std::string, std::weak_ptr<const AudioClip>> clips_;
   std::map<std::string, AudioMixerPtr> mixers_;
   bool warnedNoListener_ = false, warnedListeners_ = false;
 };

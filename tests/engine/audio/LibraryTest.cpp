@@ -34,6 +34,13 @@ TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
     EXPECT_EQ(cacheFile.rfind(config.dataPath, 0), 0u) << cacheFile;
     EXPECT_TRUE(fs::is_regular_file(cacheFile));
     first = bark->Data();
+    // Nothing else holds it: the system lets it go (music is megabytes) and loads it anew.
+    std::weak_ptr<const AudioClip> weak = bark;
+    bark.reset();
+    EXPECT_TRUE(weak.expired());
+    AudioClipPtr again = audio.LoadClip("Audio/Bark");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Data(), first);
   }
   // A later run reads the file instead of rendering again: a file put in its place is played.
   PcmData marker;
