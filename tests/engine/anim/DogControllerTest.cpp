@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "tests/engine/anim/AnimTestSupport.h"
+#include "tests/engine/anim/QuadrupedRig.h"
 #include "tests/support/TestSupport.h"
 
 namespace pt::test {
@@ -115,10 +116,7 @@ TEST(AnimatorAssets, DogDeclaresEveryParameterTheGameSets) {
 class DogControllerTest : public ::testing::Test {
  protected:
   DogControllerTest() {
-    Transform& root = dog->GetTransform();
-    Transform& body = engine.CreateObject("Body", &root)->GetTransform();
-    for (const char* bone : {"Head", "Tail", "LegFL", "LegFR", "LegBL", "LegBR"})
-      engine.CreateObject(bone, &body);
+    BuildQuadruped(engine, dog->GetTransform());
     facade = dog->AddComponent<DogFacade>();
     anim = dog->AddComponent<Animator>();
     anim->controller = "Dog";
