@@ -73,6 +73,8 @@ class Collider : public Component {
   int appliedLayer_ = -1;
   bool appliedTrigger_ = false;
   uint64_t seenVersion_ = 0;
+  Vec3 partPosition_{0};  // a part's pose in its body's space at the last rebuild
+  Quat partRotation_{1, 0, 0, 0};
 };
 
 }  // namespace pt

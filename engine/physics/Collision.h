@@ -28,7 +28,8 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;      // the body it is attached to, or null
   Transform* transform = nullptr;      // the other object's transform
   std::vector<ContactPoint> contacts;  // empty on exit
-  // Velocity of this side minus that of the other, taken before the step resolved the impact.
+  // Velocity of this side minus that of the other, taken before the step resolved the impact
+  // (on a stay: at the start of that step).
   Vec3 relativeVelocity{0};
 
   int ContactCount() const { return static_cast<int>(contacts.size()); }

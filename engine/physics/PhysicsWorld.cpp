@@ -274,6 +274,7 @@ void PhysicsWorld::Register(ConfigurableJoint& j) {
 
 void PhysicsWorld::Forget(Collider& c) {
   if (c.world_ != this) return;
+  WakeTouching(c);
   DropTouchesOf(c);
   RemoveOwnObject(c);
   if (c.part_ && c.body_) {
@@ -299,6 +300,7 @@ void PhysicsWorld::Forget(Rigidbody& b) {
       j->constraint_.reset();
       j->builtA_ = j->builtB_ = nullptr;
     }
+  for (Collider* c : b.parts_) WakeTouching(*c);
   RemoveBody(b);
   for (Collider* c : colliders_)
     if (c && c->body_ == &b) {
@@ -384,12 +386,20 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   Collider::Signature sig = c.ShapeSignature();
   const bool shapeChanged = live && (sig != c.applied_ || scale != c.appliedScale_ || !c.shape_);
   if (!modeChanged && !shapeChanged) {
-    if (c.inWorld_ && tr.Version() != c.seenVersion_) SetOwnPose(c);
+    if (tr.Version() == c.seenVersion_) return;
+    if (c.inWorld_) {
+      // A solid static moved away from under sleeping bodies: they must notice.
+      if (!c.body_ && !c.isTrigger) WakeTouching(c);
+      SetOwnPose(c);
+    } else if (c.part_ && c.body_) {
+      TrackPartPose(c);
+    }
     return;
   }
   // Parts live inside their body's compound: the body takes the change.
   if (c.part_ && c.body_) c.body_->dirty_ = true;
   if (part) body->dirty_ = true;
+  if (c.live_) WakeTouching(c);
   RemoveOwnObject(c);
   if (shapeChanged) {
     if (c.shape_) bullet_->graveyard.push_back(std::move(c.shape_));
@@ -452,10 +462,37 @@ void PhysicsWorld::SetOwnPose(Collider& c) {
   if (c.inWorld_) bullet_->world.updateSingleAabb(c.object_.get());
 }
 
+void PhysicsWorld::TrackPartPose(Collider& c) {
+  // A part on a child object: its place in the body's compound changes only when the child
+  // moves relative to the body, not when the body itself moves.
+  Transform& ct = c.GetTransform();
+  c.seenVersion_ = ct.Version();
+  Transform& bt = c.body_->GetTransform();
+  if (&ct == &bt) return;
+  const Quat invRot = glm::inverse(bt.Rotation());
+  const Vec3 pos = invRot * (ct.TransformPoint(c.Center()) - bt.Position());
+  const Quat rot = invRot * ct.Rotation();
+  constexpr float kTolerance = 1e-4f;
+  if (glm::length(pos - c.partPosition_) > kTolerance ||
+      std::abs(glm::dot(rot, c.partRotation_)) < 1.0f - kTolerance)
+    c.body_->dirty_ = true;
+}
+
+void PhysicsWorld::WakeTouching(const Collider& c) {
+  for (const Touch& t : previous_) {
+    if (!t.a || !t.b || (t.a != &c && t.b != &c) || t.trigger) continue;
+    const Collider* other = t.a == &c ? t.b : t.a;
+    if (other->body_ && other->body_->body_ && other->body_->Dynamic())
+      other->body_->body_->activate(true);
+  }
+}
+
 void PhysicsWorld::SyncBody(Rigidbody& b) {
   const bool live = b.IsAlive() && b.GetGameObject().ActiveInHierarchy();
   b.live_ = live;
   if (!live) {
+    if (b.inWorld_)
+      for (Collider* c : b.parts_) WakeTouching(*c);
     RemoveBody(b);
     return;
   }
@@ -489,6 +526,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     Transform& ct = c.GetTransform();
     pos = invRot * (ct.TransformPoint(c.Center()) - bodyPos);
     rot = invRot * ct.Rotation();
+    c.partPosition_ = pos;
+    c.partRotation_ = rot;
+    c.seenVersion_ = ct.Version();
   };
   std::erase_if(b.parts_, [](Collider* c) { return !c->shape_; });
   if (b.parts_.size() == 1) {
@@ -540,6 +580,18 @@ void PhysicsWorld::ApplyBodyState(Rigidbody& b, bool force) {
       body.updateInertiaTensor();
       if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
         body.forceActivationState(ACTIVE_TAG);
+      if (wasKinematic) {
+        // The velocity Bullet derived from code moves is not the body's own: a dropped toy
+        // falls from the mouth instead of flying off with the dog's speed.
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+      }
+      // Bullet integrates only bodies that were dynamic when added: one added kinematic must
+      // be added again to move. Its pairs are found again within the next step.
+      if (b.inWorld_ && !b.listedDynamic_) {
+        RemoveBody(b);
+        AddBody(b);
+      }
       body.activate(true);
     }
     b.appliedGravity_ = !b.useGravity;  // re-apply below
@@ -575,6 +627,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
   bullet_->world.addRigidBody(b.body_.get(), btBroadphaseProxy::DefaultFilter,
                               btBroadphaseProxy::AllFilter);
   b.inWorld_ = true;
+  b.listedDynamic_ = !b.body_->isStaticOrKinematicObject();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
@@ -585,10 +638,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
 
 void PhysicsWorld::Refilter(btCollisionObject& object) {
   // Re-adding makes the broadphase ask the filter again for every overlap.
-  if (btRigidBody* body = btRigidBody::upcast(&object)) {
-    bullet_->world.removeRigidBody(body);
-    bullet_->world.addRigidBody(body, btBroadphaseProxy::DefaultFilter,
-                                btBroadphaseProxy::AllFilter);
+  if (btRigidBody::upcast(&object)) {
+    Rigidbody* b = ProxyOf(&object)->body;
+    RemoveBody(*b);
+    AddBody(*b);
   } else {
     bullet_->world.removeCollisionObject(&object);
     bullet_->world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
@@ -760,8 +813,10 @@ void PhysicsWorld::CollectTouches() {
     }
     Touch t{p.key, p.a, p.b, p.a->appliedTrigger_ || p.b->appliedTrigger_, Vec3(0), i, 1};
     while (prev < previous_.size() && previous_[prev].key < p.key) ++prev;
-    if (prev < previous_.size() && previous_[prev].key == p.key) {
-      t.relativeVelocity = previous_[prev].relativeVelocity;
+    const bool continues = prev < previous_.size() && previous_[prev].key == p.key;
+    if (continues) {
+      // Still touching: the velocities at the start of this step.
+      t.relativeVelocity = VelocityOf(*p.a) - VelocityOf(*p.b);
     } else if (auto n = near_.find(p.key); n != near_.end()) {
       t.relativeVelocity = n->second;
     } else {
@@ -780,8 +835,15 @@ void PhysicsWorld::Deliver() {
     if (j >= current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
       DeliverTouch(previous_[i++], Stage::Exit);
     } else if (i < previous_.size() && previous_[i].key == current_[j].key) {
-      ++i;
-      DeliverTouch(current_[j++], Stage::Stay);
+      // A collider that became a trigger (or stopped being one) ends one kind of contact and
+      // starts the other.
+      if (previous_[i].trigger != current_[j].trigger) {
+        DeliverTouch(previous_[i++], Stage::Exit);
+        DeliverTouch(current_[j++], Stage::Enter);
+      } else {
+        ++i;
+        DeliverTouch(current_[j++], Stage::Stay);
+      }
     } else {
       DeliverTouch(current_[j++], Stage::Enter);
     }

@@ -109,12 +109,15 @@ class PhysicsWorld : public Service {
     Collider* a;
     Collider* b;
     bool trigger;
-    Vec3 relativeVelocity{0};       // a's velocity minus b's at first contact
+    Vec3 relativeVelocity{0};       // a's velocity minus b's, before the solver
     uint32_t first = 0, count = 0;  // points in points_
   };
   enum class Stage { Enter, Stay, Exit };
 
   void SyncCollider(Collider& c);
+  void TrackPartPose(Collider& c);
+  // Wakes the dynamic bodies touching `c` (it goes away or moves under them).
+  void WakeTouching(const Collider& c);
   void SyncBody(Rigidbody& b);
   void SyncJoint(ConfigurableJoint& j);
   void RebuildBody(Rigidbody& b);

@@ -37,6 +37,7 @@ Vec3 Rigidbody::Velocity() const {
 
 void Rigidbody::SetVelocity(const Vec3& v) {
   if (!body_) return;
+  if (world_) world_->Refresh(*this);  // a pending switch from kinematic comes first
   body_->setLinearVelocity(ToBt(v));
   body_->activate(true);
 }
@@ -47,6 +48,7 @@ Vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   if (!body_) return;
+  if (world_) world_->Refresh(*this);
   body_->setAngularVelocity(ToBt(w));
   body_->activate(true);
 }

@@ -45,7 +45,7 @@ class Rigidbody : public Component {
   float drag = 0.0f;          // linear: v ← v / (1 + drag·dt) each step, any value ≥ 0
   float angularDrag = 0.05f;  // the same for the angular velocity
   bool useGravity = true;
-  bool isKinematic = false;
+  bool isKinematic = false;  // moved by code only; leaving it starts the body at rest
   int constraints = kConstraintsNone;
 
   Vec3 Velocity() const;
@@ -98,9 +98,10 @@ class Rigidbody : public Component {
 
   PhysicsWorld* world_ = nullptr;
   int slot_ = -1;
-  bool live_ = false;     // on an active, living object at the last sync
-  bool inWorld_ = false;  // added to the Bullet world
-  bool dirty_ = true;     // its set of parts changed: the shape is rebuilt
+  bool live_ = false;           // on an active, living object at the last sync
+  bool inWorld_ = false;        // added to the Bullet world
+  bool listedDynamic_ = false;  // was dynamic when added (Bullet steps only those)
+  bool dirty_ = true;           // its set of parts changed: the shape is rebuilt
   std::unique_ptr<btRigidBody> body_;
   std::unique_ptr<btCollisionShape> shape_;  // compound or empty; a lone part uses its own
   std::unique_ptr<physics::Proxy> proxy_;

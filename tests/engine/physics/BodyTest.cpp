@@ -1,3 +1,6 @@
+#include <fstream>
+#include <functional>
+
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsWorldFixture.h"
@@ -150,6 +153,104 @@ TEST_F(BodyTest, BodiesAndCollidersLoadFromSceneData) {
   auto* zone = engine.FindObject("Zone")->GetComponent<CapsuleCollider>();
   EXPECT_TRUE(zone->IsTrigger());
   EXPECT_NEAR(zone->GetBounds().size.z, 4.0f, 0.02f);
+}
+
+struct SupportLoss {
+  const char* name;
+  std::function<void(Engine&, GameObject* shelf)> apply;
+};
+
+class SupportLossTest : public PhysicsFixture, public ::testing::WithParamInterface<SupportLoss> {};
+
+TEST_P(SupportLossTest, SleepingBodyFallsWhenWhatHeldItGoes) {
+  GameObject* shelf = Box("Shelf", Vec3(0, 2, 0), false, Vec3(4, 0.2f, 4));
+  GameObject* box = Box("Box", Vec3(0, 2.6f, 0));
+  auto* body = box->GetComponent<Rigidbody>();
+  Seconds(5.0f);
+  ASSERT_TRUE(body->IsSleeping());
+  GetParam().apply(engine, shelf);
+  Seconds(0.5f);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_LT(box->GetTransform().Position().y, 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SupportLossTest,
+    ::testing::Values(
+        SupportLoss{
+            "ColliderDisabled",
+            [](Engine&, GameObject* s) { s->GetComponent<BoxCollider>()->SetEnabled(false); }},
+        SupportLoss{"ObjectDestroyed", [](Engine& e, GameObject* s) { e.Destroy(s); }},
+        SupportLoss{"ObjectDeactivated", [](Engine&, GameObject* s) { s->SetActive(false); }},
+        SupportLoss{
+            "MovedAway",
+            [](Engine&, GameObject* s) { s->GetTransform().SetPosition(Vec3(0, -10, 0)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BodyTest, DroppedCarriedToyFallsFromTheMouthAtRest) {
+  GameObject* dog = Box("Dog", Vec3(0, 1, 0), true);
+  dog->GetComponent<Rigidbody>()->isKinematic = true;
+  GameObject* toy = Sphere("Toy", Vec3(0.8f, 1, 0), 0.1f, true);  // held in front
+  auto* toyBody = toy->GetComponent<Rigidbody>();
+  toyBody->isKinematic = true;
+  toy->GetTransform().SetParent(&dog->GetTransform(), true);
+  for (int i = 1; i <= 10; ++i) {
+    dog->GetTransform().SetPosition(Vec3(0.2f * i, 1, 0));  // 10 units a second
+    Steps(1);
+  }
+  EXPECT_NEAR(toyBody->Velocity().x, 10.0f, 0.1f);  // carried: moves with the dog
+  toy->GetTransform().SetParent(nullptr, true);
+  toyBody->isKinematic = false;
+  Steps(10);
+  EXPECT_NEAR(toyBody->Velocity().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(toy->GetTransform().Position().x, 2.8f, 1e-3f);
+  EXPECT_LT(toyBody->Velocity().y, -1.0f);
+  // A throw right after the switch keeps its velocity.
+  toyBody->isKinematic = true;
+  Steps(1);
+  toyBody->isKinematic = false;
+  toyBody->SetVelocity(Vec3(0, 0, 3));
+  Steps(1);
+  EXPECT_NEAR(toyBody->Velocity().z, 3.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, ChildColliderMovedWithinItsBodyMovesTheShape) {
+  GameObject* car = engine.CreateObject("Car");
+  car->AddComponent<Rigidbody>()->isKinematic = true;
+  GameObject* door = engine.CreateObject("Door", &car->GetTransform());
+  door->AddComponent<BoxCollider>()->size = Vec3(1);
+  Steps(1);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0)));
+  door->GetTransform().SetLocalPosition(Vec3(3, 0, 0));
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0)));
+  ASSERT_TRUE(Physics::Raycast(Vec3(3, 10, 0), Vec3(0, -1, 0), &hit));
+  EXPECT_EQ(&hit.collider->GetGameObject(), door);
+  EXPECT_EQ(hit.GetRigidbody(), car->GetComponent<Rigidbody>());
+}
+
+TEST(PhysicsSettingsTest, GravityAndLayerMatrixComeFromSettingsAndBadEntriesAreReported) {
+  auto settings = nlohmann::json::parse(
+      std::ifstream(std::string(PAWTOWN_SOURCE_DIR) + "/assets/settings.json"));
+  settings["physics"] = nlohmann::json::parse(R"({"gravity": [0, -5, 0],
+    "ignoreCollisions": [["Ground", "Car"], ["Car", "NoSuchLayer"], "Water", ["Water"]]})");
+  const std::string assets = TempFolder();
+  std::ofstream(assets + "/settings.json") << settings.dump();
+  EngineConfig config = HeadlessConfig();
+  config.assetsPath = assets;
+  LogCapture log;
+  Engine engine(config);
+  PhysicsWorld& world = engine.GetService<PhysicsWorld>();
+  EXPECT_EQ(world.Gravity(), Vec3(0, -5, 0));
+  const int ground = LayerMask::NameToLayer("Ground"), car = LayerMask::NameToLayer("Car");
+  const int water = LayerMask::NameToLayer("Water");
+  EXPECT_TRUE(world.GetIgnoreLayerCollision(car, ground));
+  EXPECT_FALSE(world.GetIgnoreLayerCollision(car, water));
+  EXPECT_FALSE(world.GetIgnoreLayerCollision(ground, ground));
+  EXPECT_EQ(log.Errors().size(), 3u);  // the unknown layer and the two malformed entries
+  EXPECT_EQ(LayerMask::GetMask("Ground", "Car"), (1u << ground) | (1u << car));
+  EXPECT_EQ(LayerMask::GetMask("Ground", "NoSuchLayer"), 1u << ground);
+  EXPECT_TRUE(log.Contains("NoSuchLayer"));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST_F(ContactTest, ImpactReportsBothSidesWithTheSpeedBeforeTheSolver) {
   EXPECT_EQ(boxLog->Count("CollisionStay") - before, world.StepCount() - stepsBefore);
   EXPECT_EQ(boxLog->Count("CollisionEnter"), 1);
   EXPECT_EQ(boxLog->Count("CollisionExit"), 0);
+  EXPECT_NEAR(glm::length(boxLog->lastStay), 0.0f, 0.05f);  // at rest now, not the impact
   box->GetTransform().SetPosition(Vec3(0, 5, 0));
   Steps(1);
   EXPECT_EQ(boxLog->Count("CollisionExit"), 1);
@@ -146,6 +147,54 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Trigger pairs that Bullet's own filters would drop: no dynamic body on either side.
+struct TriggerPair {
+  const char* name;
+  bool moverTrigger;  // the moving kinematic body's collider is a trigger
+  bool otherBody;     // the resting side is a kinematic body (else a static collider)
+  bool otherTrigger;
+  bool onChild;  // the mover's collider sits on a child of its body's object
+};
+
+class KinematicTriggerTest : public PhysicsFixture,
+                             public ::testing::WithParamInterface<TriggerPair> {};
+
+TEST_P(KinematicTriggerTest, PairWithoutDynamicBodyStillReportsEnterStayExit) {
+  const TriggerPair& p = GetParam();
+  GameObject* rest = Box("Rest", Vec3(0, 0, 0), p.otherBody, Vec3(2));
+  rest->GetComponent<BoxCollider>()->isTrigger = p.otherTrigger;
+  if (p.otherBody) rest->GetComponent<Rigidbody>()->isKinematic = true;
+  auto* restLog = rest->AddComponent<ContactLog>();
+  GameObject* mover = engine.CreateObject("Mover");
+  mover->GetTransform().SetPosition(Vec3(-4.1f, 0, 0));
+  mover->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* moverLog = mover->AddComponent<ContactLog>();
+  GameObject* shapeHolder = mover;
+  if (p.onChild) shapeHolder = engine.CreateObject("Piece", &mover->GetTransform());
+  shapeHolder->AddComponent<BoxCollider>()->isTrigger = p.moverTrigger;
+  mover->AddComponent<StepMover>()->delta = Vec3(0.25f, 0, 0);
+  Steps(40);  // overlapping while |x| < 1.5: after steps 11 to 22
+  for (ContactLog* log : {restLog, moverLog}) {
+    EXPECT_EQ(log->Count("TriggerEnter"), 1);
+    EXPECT_EQ(log->Count("TriggerExit"), 1);
+    EXPECT_EQ(log->Count("Collision"), 0);
+    ASSERT_FALSE(log->entries.empty());
+    EXPECT_EQ(log->Count("TriggerStay"), log->entries.back().step - log->entries.front().step - 1);
+    EXPECT_GE(log->Count("TriggerStay"), 9);
+  }
+  EXPECT_EQ(restLog->entries.front().what,
+            std::string("TriggerEnter:") + (p.onChild ? "Piece" : "Mover"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, KinematicTriggerTest,
+    ::testing::Values(TriggerPair{"KinematicTriggerThroughStaticWall", true, false, false, false},
+                      TriggerPair{"KinematicThroughKinematicTrigger", false, true, true, false},
+                      TriggerPair{"ChildTriggerOverKinematicTrigger", true, true, true, true},
+                      TriggerPair{"KinematicTriggerThroughKinematicSolid", true, true, false,
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class DestroyInUpdate : public Component {
  public:
   static void Reflect(TypeBuilder<DestroyInUpdate>&) {}
@@ -187,6 +236,21 @@ TEST_F(ContactTest, SwitchingToKinematicInsideATriggerKeepsTheContact) {
   EXPECT_EQ(log->Count("TriggerEnter"), 1);
   EXPECT_EQ(log->Count("TriggerExit"), 0);
   EXPECT_EQ(log->Count("TriggerStay"), world.StepCount() - log->entries.front().step);
+}
+
+TEST_F(ContactTest, BecomingATriggerEndsTheCollisionAndStartsATriggerContact) {
+  GameObject* ground = Ground();
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  GameObject* box = Box("Box", Vec3(0, 0.5f, 0));
+  Seconds(0.5f);
+  ASSERT_EQ(groundLog->Count("CollisionEnter"), 1);
+  ground->GetComponent<BoxCollider>()->isTrigger = true;
+  Steps(1);
+  EXPECT_EQ(groundLog->Count("CollisionExit"), 1);
+  EXPECT_EQ(groundLog->Count("TriggerEnter"), 1);
+  EXPECT_EQ(groundLog->entries.back().what, "TriggerEnter:Box");
+  Seconds(0.5f);
+  EXPECT_LT(box->GetTransform().Position().y, 0.0f);  // nothing holds it now
 }
 
 TEST_F(ContactTest, ComponentsOnTheBodyObjectHearOfChildColliders) {

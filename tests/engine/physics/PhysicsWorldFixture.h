@@ -25,6 +25,7 @@ class ContactLog : public Component {
   };
   std::vector<Entry> entries;
   std::vector<Collision> collisions;  // records of collision enters
+  Vec3 lastStay{0};                   // relative velocity of the last collision stay
   PhysicsWorld* world = nullptr;
 
   void OnTriggerEnter(Collider& other) override { Add("TriggerEnter", other); }
@@ -34,7 +35,10 @@ class ContactLog : public Component {
     Add("CollisionEnter", *c.collider);
     collisions.push_back(c);
   }
-  void OnCollisionStay(const Collision& c) override { Add("CollisionStay", *c.collider); }
+  void OnCollisionStay(const Collision& c) override {
+    Add("CollisionStay", *c.collider);
+    lastStay = c.relativeVelocity;
+  }
   void OnCollisionExit(const Collision& c) override { Add("CollisionExit", *c.collider); }
 
   int Count(const std::string& what) const {
