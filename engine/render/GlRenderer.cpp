@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -618,7 +619,11 @@ void GlRenderer::Impl::RenderCamera(Engine& engine, RenderSystem& system, Camera
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.lit != b.lit) return a.lit < b.lit;
-    return a.emission.x < b.emission.x;
+    if (a.emission != b.emission)
+      return std::tie(a.emission.x, a.emission.y, a.emission.z) <
+             std::tie(b.emission.x, b.emission.y, b.emission.z);
+    // Near first within a batch: pixels hidden behind nearer props are never shaded.
+    return a.distance < b.distance;
   });
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -70,12 +70,14 @@ float Shadow(vec3 n) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(dot(n, uSunDir), 0.0, 1.0);
   p.z -= 0.0008 + 0.0025 * slope;
+  // Four filtered taps (each one a 2x2 comparison) spread over about four texels: soft edges
+  // for a quarter of the lookups of a 3x3 kernel.
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel * 1.5, p.z));
-  return sum / 9.0;
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-1.0, -1.0) * texel, p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(1.0, -1.0) * texel, p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-1.0, 1.0) * texel, p.z));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(1.0, 1.0) * texel, p.z));
+  return sum * 0.25;
 }
 
 void main() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneLoader.h"
 #include "tests/packages/camera_rig/RigFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -82,6 +84,31 @@ TEST_F(StateDrivenCameraTest, SwitchesItsCameraWhenTheTargetsStateChanges) {
   for (int i = 0; i < 15; ++i) engine.Frame();
   EXPECT_EQ(rig->LiveChild(), walk);
   ExpectNear(CameraPosition(), {3, 2, -4});
+}
+
+TEST_F(StateDrivenCameraTest, ARealAnimatorDrivesTheRigFromTheStartOfItsTransition) {
+  std::vector<std::string> errors;
+  auto controller = AnimatorController::Parse(nlohmann::json::parse(R"({
+    "parameters": [{"name": "Swim", "type": "bool"}],
+    "layers": [{"name": "Base Layer", "default": "Walk", "states": [
+      {"name": "Walk", "transitions": [{"to": "Swim", "conditions": [["Swim"]],
+                                        "duration": 0.4}]},
+      {"name": "Swim"}]}]})"),
+                                              "animators/Rig.json", nullptr, errors);
+  ASSERT_TRUE(controller) << (errors.empty() ? "" : errors[0]);
+  auto* real = dog->GetGameObject().AddComponent<Animator>();
+  real->SetController(controller);
+  rig->SetAnimatedTarget(real);
+  engine.Frame();
+  EXPECT_EQ(rig->CurrentState(), "Walk");
+  EXPECT_EQ(rig->LiveChild(), walk);
+
+  real->SetBool("Swim", true);
+  engine.Frame();
+  ASSERT_TRUE(real->IsInTransition(0)) << "the test needs the transition under way";
+  EXPECT_EQ(real->GetCurrentAnimatorStateInfo(0).name, "Walk");
+  EXPECT_EQ(rig->CurrentState(), "Swim");
+  EXPECT_EQ(rig->LiveChild(), swim);
 }
 
 TEST_F(StateDrivenCameraTest, CodeDrivenStateWithoutAnAnimatedTarget) {
