@@ -1,17 +1,20 @@
 // Physics: a world of 300 dynamic boxes and capsules, 50 triggers and a ground stepped 600
 // times through the engine (contacts and trigger events delivered to components), against the
-// same world stepped with Bullet alone (contacts read from its manifolds).
+// same world stepped with Bullet alone (contacts read from its manifolds). And ray casts in a
+// town of 2,000 static boxes, through the engine's query against Bullet's own ray test.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -192,5 +195,96 @@ void Physics_RawBullet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(Physics_RawBullet)->Unit(benchmark::kMillisecond);
+
+// The town for ray casts: a ground and 2,000 boxes of random sizes on a 200 m square.
+constexpr int kTownBoxes = 2000;
+constexpr int kRays = 1000;
+struct TownBox {
+  Vec3 position, size;
+};
+std::vector<TownBox> Town() {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> place(-100.0f, 100.0f), extent(0.5f, 4.0f);
+  std::vector<TownBox> boxes;
+  for (int i = 0; i < kTownBoxes; ++i) {
+    Vec3 size(extent(rng), extent(rng) * 2, extent(rng));
+    boxes.push_back({Vec3(place(rng), size.y * 0.5f, place(rng)), size});
+  }
+  return boxes;
+}
+// Rays as the game casts them: down from above (ground probes) and level (line of sight).
+std::vector<std::pair<Vec3, Vec3>> Rays() {
+  std::mt19937 rng(9);
+  std::uniform_real_distribution<float> place(-100.0f, 100.0f), turn(-1.0f, 1.0f);
+  std::vector<std::pair<Vec3, Vec3>> rays;
+  for (int i = 0; i < kRays; ++i) {
+    Vec3 origin(place(rng), 1.0f, place(rng));
+    if (i % 2 == 0)
+      rays.emplace_back(origin + Vec3(0, 99, 0), Vec3(0, -1, 0));
+    else
+      rays.emplace_back(origin, glm::normalize(Vec3(turn(rng), 0, turn(rng)) + Vec3(1e-3f, 0, 0)));
+  }
+  return rays;
+}
+
+void Physics_RaycastEngine(benchmark::State& state) {
+  pt::EngineConfig config;
+  config.headless = true;
+  pt::Engine engine(config);
+  pt::GameObject* ground = engine.CreateObject("Ground");
+  ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->AddComponent<pt::BoxCollider>()->size = Vec3(220, 1, 220);
+  for (const TownBox& b : Town()) {
+    pt::GameObject* o = engine.CreateObject("House");
+    o->GetTransform().SetPosition(b.position);
+    o->AddComponent<pt::BoxCollider>()->size = b.size;
+  }
+  engine.Frame();
+  const auto rays = Rays();
+  long hits = 0;
+  for (auto _ : state)
+    for (const auto& [origin, direction] : rays) {
+      pt::RaycastHit hit;
+      if (pt::Physics::Raycast(origin, direction, &hit, 100.0f)) hits += hit.distance > 0;
+    }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / state.iterations());
+  state.SetItemsProcessed(state.iterations() * kRays);
+}
+BENCHMARK(Physics_RaycastEngine)->Unit(benchmark::kMillisecond);
+
+void Physics_RaycastRawBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world(&dispatcher, &broadphase, &config);
+  std::vector<std::unique_ptr<btBoxShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  auto add = [&](const Vec3& position, const Vec3& size) {
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
+    auto o = std::make_unique<btCollisionObject>();
+    o->setCollisionShape(shapes.back().get());
+    o->setWorldTransform(
+        btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
+    world.addCollisionObject(o.get());
+    objects.push_back(std::move(o));
+  };
+  add(Vec3(0, -0.5f, 0), Vec3(220, 1, 220));
+  for (const TownBox& b : Town()) add(b.position, b.size);
+  world.updateAabbs();
+  const auto rays = Rays();
+  long hits = 0;
+  for (auto _ : state)
+    for (const auto& [origin, direction] : rays) {
+      btVector3 from(origin.x, origin.y, origin.z);
+      btVector3 to = from + btVector3(direction.x, direction.y, direction.z) * 100.0f;
+      btCollisionWorld::ClosestRayResultCallback cb(from, to);
+      world.rayTest(from, to, cb);
+      if (cb.hasHit()) hits += cb.m_closestHitFraction > 0;
+    }
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / state.iterations());
+  state.SetItemsProcessed(state.iterations() * kRays);
+}
+BENCHMARK(Physics_RaycastRawBullet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -248,6 +248,7 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Register(Rigidbody& b) {
   if (b.world_) return;
+  bodiesChanged_ = true;
   b.world_ = this;
   b.slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
@@ -294,6 +295,7 @@ void PhysicsWorld::Forget(Collider& c) {
 
 void PhysicsWorld::Forget(Rigidbody& b) {
   if (b.world_ != this) return;
+  bodiesChanged_ = true;
   for (ConfigurableJoint* j : joints_)
     if (j && j->constraint_ && (j->builtA_ == &b || j->builtB_ == &b)) {
       bullet_->world.removeConstraint(j->constraint_.get());
@@ -351,7 +353,10 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& c) const {
 
 void PhysicsWorld::Sync() {
   Compact();
+  for (Rigidbody* b : bodies_)
+    if (b->live_ && !b->IsAlive()) bodiesChanged_ = true;  // destroyed: dead at once
   for (Collider* c : colliders_) SyncCollider(*c);
+  bodiesChanged_ = false;
   bool anyDirty = false;
   for (Rigidbody* b : bodies_)
     if (b->dirty_) {
@@ -375,14 +380,18 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
   const bool live = c.IsActiveAndEnabled();
-  Rigidbody* body = live ? FindBodyFor(c) : nullptr;
-  const bool part = body && !c.isTrigger && !c.IsController();
+  if (!live && !c.live_) return;
   Transform& tr = c.GetTransform();
+  // Which body it belongs to and its scale change only with its transform (moving, scaling or
+  // re-parenting bumps the version) or with bodies coming and going; the many colliders that
+  // stand still skip the search.
+  const bool recheck = live && (tr.Version() != c.seenVersion_ || !c.live_ || bodiesChanged_);
+  Rigidbody* body = !live ? nullptr : recheck ? FindBodyFor(c) : c.body_;
+  const bool part = body && !c.isTrigger && !c.IsController();
   const int layer = c.GetGameObject().Layer();
   const bool modeChanged = live != c.live_ || body != c.body_ || part != c.part_ ||
                            c.isTrigger != c.appliedTrigger_ || layer != c.appliedLayer_;
-  if (!live && !modeChanged) return;
-  Vec3 scale = live ? tr.LossyScale() : c.appliedScale_;
+  Vec3 scale = recheck ? tr.LossyScale() : c.appliedScale_;
   Collider::Signature sig = c.ShapeSignature();
   const bool shapeChanged = live && (sig != c.applied_ || scale != c.appliedScale_ || !c.shape_);
   if (!modeChanged && !shapeChanged) {
@@ -984,6 +993,11 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     hit.distance = r.m_hitFraction * length;
     hit.collider = c;
     if (nearestOnly) {
+      // Equally near hits go to the earlier collider, whatever order Bullet visits them in.
+      if (!hits.empty() &&
+          (hits[0].distance < hit.distance ||
+           (hits[0].distance == hit.distance && hits[0].collider->Serial() < c->Serial())))
+        return m_closestHitFraction;
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
       hits.assign(1, hit);
@@ -1057,7 +1071,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit,
                            float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction triggers) {
-  auto hits = RaycastAll(origin, direction, maxDistance, layerMask, triggers);
+  auto hits = CastRay(origin, direction, maxDistance, layerMask, triggers, true);
   if (hits.empty()) return false;
   if (hit) *hit = hits.front();
   return true;
@@ -1066,13 +1080,19 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
                                                  float maxDistance, uint32_t layerMask,
                                                  QueryTriggerInteraction triggers) {
+  return CastRay(origin, direction, maxDistance, layerMask, triggers, false);
+}
+
+std::vector<RaycastHit> PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction,
+                                              float maxDistance, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers, bool nearestOnly) {
   float len = glm::length(direction);
   if (!FiniteVec(origin) || !FiniteVec(direction) || len < 1e-9f || !(maxDistance > 0)) return {};
   Sync();
   const float dist = std::min(maxDistance, kMaxQueryDistance);
   RayCollector cb;
   cb.accept = [&](const Collider& c) { return QueryAccepts(c, layerMask, triggers); };
-  cb.nearestOnly = false;
+  cb.nearestOnly = nearestOnly;
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + direction / len * dist);
   cb.length = dist;

@@ -141,6 +141,9 @@ class PhysicsWorld : public Service {
   Bounds BoundsOf(const Collider& c) const;
   void DropTouchesOf(const Collider& c);
   void Compact();
+  std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  uint32_t layerMask, QueryTriggerInteraction triggers,
+                                  bool nearestOnly);
   bool QueryAccepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction q) const;
   std::vector<Collider*> Overlap(btCollisionShape& shape, const Vec3& position,
                                  const Quat& rotation, uint32_t layerMask,
@@ -156,6 +159,7 @@ class PhysicsWorld : public Service {
   std::vector<ConfigurableJoint*> joints_;
   bool holes_ = false;
   bool refilterAll_ = false;
+  bool bodiesChanged_ = true;  // a body came or went: colliders look for theirs again
   uint32_t nextSerial_ = 1;
   float stepDt_ = 0.02f;
   int steps_ = 0;
