@@ -4,12 +4,15 @@
 // when bumped); and a library sound read from the sound cache against rendering it again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "engine/audio/AudioLimiter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioVoice.h"
@@ -68,6 +71,38 @@ void BM_MixPlainLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0) * kBlock);
 }
 BENCHMARK(BM_MixPlainLoop)->Arg(1)->Arg(8)->Arg(32);
+
+// The final limiter over one frame's block that overloads now and then, against the plain
+// clamp it replaces.
+std::vector<float> LoudBlock() {
+  std::vector<float> block(kBlock * 2);
+  for (size_t i = 0; i < block.size(); ++i)
+    block[i] = static_cast<float>((i * 37) % 300) / 120.0f - 1.25f;  // -1.25 .. 1.25
+  return block;
+}
+
+void BM_Limiter(benchmark::State& state) {
+  const std::vector<float> loud = LoudBlock();
+  std::vector<float> block;
+  pt::AudioLimiter limiter(48000);
+  for (auto _ : state) {
+    block = loud;
+    limiter.Process(block.data(), kBlock);
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(BM_Limiter);
+
+void BM_PlainClamp(benchmark::State& state) {
+  const std::vector<float> loud = LoudBlock();
+  std::vector<float> block;
+  for (auto _ : state) {
+    block = loud;
+    for (float& x : block) x = std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+    benchmark::DoNotOptimize(block.data());
+  }
+}
+BENCHMARK(BM_PlainClamp);
 
 // A headless engine frame with N looping sources (0: the frame without any sound).
 void BM_EngineFrameWithSources(benchmark::State& state) {
