@@ -9,6 +9,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PointerPicker.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
@@ -16,6 +17,8 @@
 namespace pt {
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+  // Presses on colliders in the world reach their objects whenever there is a scene to see.
+  engine_.GetService<PointerPicker>();
   visibilityHook_ = engine_.AddPhaseHook(Phase::Visibility, [this] { UpdateVisibility(); });
   renderHook_ = engine_.AddPhaseHook(Phase::Render, [this] {
     if (!window_) return;

@@ -1,0 +1,65 @@
+#include "engine/render/PointerPicker.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+
+namespace pt {
+
+PointerPicker::PointerPicker(Engine& engine) : engine_(engine), input_(engine.GetService<Input>()) {
+  pressListener_ = input_.AddPointerPressListener([this](const PointerEvent& e) { Pressed(e); });
+  releaseListener_ =
+      input_.AddPointerReleaseListener([this](const PointerEvent& e) { Released(e); });
+}
+
+PointerPicker::~PointerPicker() {
+  input_.RemovePointerListener(pressListener_);
+  input_.RemovePointerListener(releaseListener_);
+}
+
+GameObject* PointerPicker::ObjectAt(const Vec2& screenPoint) const {
+  Camera* camera = engine_.GetService<RenderSystem>().MainCamera();
+  if (!camera) return nullptr;
+  Ray ray = camera->ScreenPointToRay(screenPoint);
+  RaycastHit hit;
+  float range = camera->farClipPlane - camera->nearClipPlane;
+  if (!Physics::Raycast(ray.origin, ray.direction, &hit, range, kDefaultRaycastLayers,
+                        QueryTriggerInteraction::Collide) ||
+      !hit.collider)
+    return nullptr;
+  return &hit.collider->GetGameObject();
+}
+
+void PointerPicker::Tell(GameObject& object, const char* method) {
+  std::vector<Handle<Component>> targets;
+  for (const auto& c : object.Components())
+    if (c->IsAlive() && c->IsEnabled() && c->Type().FindMethod(method))
+      targets.emplace_back(c.get());
+  for (auto& target : targets)
+    if (Component* c = target.Get(); c && c->GetGameObject().ActiveInHierarchy())
+      c->CallMethod(method);
+}
+
+void PointerPicker::Pressed(const PointerEvent& event) {
+  // One pointer at a time, as with a mouse: a second finger does not press another object.
+  if (pressed_.Get()) return;
+  GameObject* object = ObjectAt(event.position);
+  if (!object) return;
+  pressed_ = object;
+  pressedFinger_ = event.fingerId;
+  Tell(*object, "OnMouseDown");
+}
+
+void PointerPicker::Released(const PointerEvent& event) {
+  Handle<GameObject> held = pressed_;
+  if (!held.Get() || event.fingerId != pressedFinger_) return;
+  pressed_.Reset();
+  bool stillOver = ObjectAt(event.position) == held.Get();
+  Tell(*held.Get(), "OnMouseUp");
+  if (stillOver && held.Get()) Tell(*held.Get(), "OnMouseUpAsButton");
+}
+
+}  // namespace pt
