@@ -160,6 +160,23 @@ TEST(LibraryTest, EverySoundIsCleanAtItsEdgesAndUnclipped) {
   }
 }
 
+// Every sound as a 16-bit WAV under the build folder (sounds/Audio/Bark.wav ...), so it can be
+// listened to without running the game; read back, it is the sound the game plays.
+TEST(LibraryTest, EverySoundIsWrittenForListening) {
+  for (const auto& entry : SoundLibrary::Entries()) {
+    const std::string file = (fs::path(PAWTOWN_SOUND_RENDERS) / entry.name).string() + ".wav";
+    std::error_code ec;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    const PcmData& pcm = Rendered(entry);
+    std::string error;
+    ASSERT_TRUE(WriteWav16File(file, pcm, error)) << error;
+    PcmData back;
+    ASSERT_TRUE(DecodeAudioFile(file, back, error)) << error;
+    EXPECT_EQ(back.Frames(), pcm.Frames()) << entry.name;
+    EXPECT_EQ(back.channels, pcm.channels) << entry.name;
+  }
+}
+
 TEST(LibraryTest, MusicIsInTuneAndInItsKey) {
   struct Case {
     const char* name;
