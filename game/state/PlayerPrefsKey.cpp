@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/PrefsService.h"
+#include "engine/ui/EventSystem.h"
 
 std::string PlayerPrefsKey::StateDogKey(int dogIndex) {
   return kStateDog + std::to_string(dogIndex);
@@ -93,6 +94,8 @@ int PlayerPrefsKey::MaxHealth() {
 bool PlayerPrefsKey::IsMouseOveCanvas() {
   pt::Engine* engine = pt::Engine::CurrentOrNull();
   if (!engine) return false;
+  if (const pt::EventSystem* events = engine->FindService<pt::EventSystem>())
+    if (events->IsPointerOverUI()) return true;
   double sinceClose = engine->GetTime().GameTime() - static_cast<double>(MoreCloseTime);
   return sinceClose < kCloseGuardSeconds;
 }
