@@ -18,6 +18,8 @@ void ChangeMaterials::Reflect(pt::TypeBuilder<ChangeMaterials>& t) {
       .Field("accentRenderers", &C::accentRenderers)
       .Field("patchMaterials", &C::patchMaterials)
       .Field("patchRenderers", &C::patchRenderers)
+      .Field("spotMaterials", &C::spotMaterials)
+      .Field("spotRenderers", &C::spotRenderers)
       .Method("ChangePlayer", &C::ChangePlayer);
 }
 
@@ -37,6 +39,18 @@ namespace {
 void Wear(const std::vector<pt::Handle<pt::Renderer>>& renderers, const pt::MaterialRef& m) {
   for (const auto& r : renderers)
     if (r) r->SetSharedMaterial(m);
+}
+
+// Shows the parts wearing the dog's entry of `materials`, or hides them without one.
+void WearOrHide(const std::vector<pt::Handle<pt::Renderer>>& renderers,
+                const std::vector<pt::MaterialRef>& materials, int id) {
+  const pt::MaterialRef m =
+      id < static_cast<int>(materials.size()) ? materials[static_cast<size_t>(id)] : nullptr;
+  for (const auto& r : renderers) {
+    if (!r) continue;
+    r->GetGameObject().SetActive(m != nullptr);
+    if (m) r->SetSharedMaterial(m);
+  }
 }
 
 }  // namespace
@@ -59,12 +73,6 @@ void ChangeMaterials::ChangePlayer(int id) {
   Wear(coatRenderers, coat);
   if (id < static_cast<int>(accentMaterials.size()))
     Wear(accentRenderers, accentMaterials[static_cast<size_t>(id)]);
-  const pt::MaterialRef patch = id < static_cast<int>(patchMaterials.size())
-                                    ? patchMaterials[static_cast<size_t>(id)]
-                                    : nullptr;
-  for (const auto& r : patchRenderers) {
-    if (!r) continue;
-    r->GetGameObject().SetActive(patch != nullptr);
-    if (patch) r->SetSharedMaterial(patch);
-  }
+  WearOrHide(patchRenderers, patchMaterials, id);
+  WearOrHide(spotRenderers, spotMaterials, id);
 }

@@ -8,9 +8,9 @@
 
 // Gives the dog the look of the selected dog: the coat material (one per dog index) on the
 // body, one of two body shapes, and follows later changes of the selection. A look is a colour
-// scheme; besides the body, the coat parts (head, legs, tail), the accent parts (muzzle, chest,
-// paws) and the patches (saddle, spots) take the entries of the same index in their lists. A
-// patch entry left null hides the patches for that dog.
+// scheme: besides the body, the coat parts (head, legs, tail), the accent parts (muzzle, chest,
+// paws), the patches (a saddle on the back) and the spots take the entries of the same index in
+// their lists. A patch or spot entry that is null or missing hides those parts for that dog.
 class ChangeMaterials : public pt::Component {
  public:
   std::vector<pt::MaterialRef> materials;           // coat, one per dog index
@@ -23,6 +23,8 @@ class ChangeMaterials : public pt::Component {
   std::vector<pt::Handle<pt::Renderer>> accentRenderers;
   std::vector<pt::MaterialRef> patchMaterials;
   std::vector<pt::Handle<pt::Renderer>> patchRenderers;
+  std::vector<pt::MaterialRef> spotMaterials;
+  std::vector<pt::Handle<pt::Renderer>> spotRenderers;
 
   static void Reflect(pt::TypeBuilder<ChangeMaterials>& t);
   void Start() override;

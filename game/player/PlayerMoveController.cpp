@@ -7,9 +7,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/PrefsStore.h"
-#include "game/player/DogInput.h"
 #include "game/player/LateBound.h"
 #include "game/state/PlayerPrefsKey.h"
+#include "packages/input_device/InputDevice.h"
 
 PT_REGISTER_COMPONENT(PlayerMoveController);
 
@@ -82,10 +82,10 @@ void PlayerMoveController::Update() {
   if (isDeath) return;
 
   pt::Engine& engine = GetEngine();
-  const DogInput& input = engine.GetService<DogInput>();
-  const pt::Vec2 stick = input.Stick();
+  const pt::InputDevice& input = pt::InputDevice::Active(engine);
+  const pt::Vec2 stick = input.LeftStick();
 
-  if (input.ButtonUp(1) && isGround) {
+  if (input.GetButtonUp(1) && isGround) {
     if (rig) {
       pt::Vec3 v = rig->Velocity();
       v.y += 4.0f;
@@ -98,9 +98,9 @@ void PlayerMoveController::Update() {
           GetTransform().InverseTransformDirection(pt::Vec3(0, 1, 0)) * JumpHight;
     Invoke("ResetCollider", JumpTime);
   }
-  if (input.ButtonUp(2) && playerAnimator) playerAnimator->SetTrigger("Attack");
-  if (input.ButtonUp(3) && playerAnimator) playerAnimator->SetTrigger("Horn");
-  if (input.ButtonUp(4) && itemAction && itemAction->itemType == SceneItemType::DriveCar &&
+  if (input.GetButtonUp(2) && playerAnimator) playerAnimator->SetTrigger("Attack");
+  if (input.GetButtonUp(3) && playerAnimator) playerAnimator->SetTrigger("Horn");
+  if (input.GetButtonUp(4) && itemAction && itemAction->itemType == SceneItemType::DriveCar &&
       !IsDriving) {
     IsDriving = true;
     if (rig) rig->isKinematic = true;
@@ -134,7 +134,7 @@ void PlayerMoveController::StopHorizontal() {
 
 void PlayerMoveController::FixedUpdate() {
   if (isDeath) return;
-  const pt::Vec2 stick = GetEngine().GetService<DogInput>().Stick();
+  const pt::Vec2 stick = pt::InputDevice::Active(GetEngine()).LeftStick();
   if (stick.x == 0 && stick.y == 0) {
     StopHorizontal();
     if (playerAnimator) {
@@ -211,15 +211,15 @@ void PlayerMoveController::ResetCollider() {
 
 void PlayerMoveController::Show() {
   SetMesh(true);
-  DogInput& input = GetEngine().GetService<DogInput>();
-  if (!input.OnScreenControls()) input.SetOnScreenControls(true);
+  pt::InputDevice& input = pt::InputDevice::Active(GetEngine());
+  if (!input.TouchControls()) input.SetTouchControls(true);
   SetEnabled(true);
   if (auto* listener = GetComponent<pt::AudioListener>()) listener->SetEnabled(true);
 }
 
 void PlayerMoveController::Hide(bool IsHideControl) {
   SetMesh(false);
-  if (IsHideControl) GetEngine().GetService<DogInput>().SetOnScreenControls(false);
+  if (IsHideControl) pt::InputDevice::Active(GetEngine()).SetTouchControls(false);
   StopHorizontal();
   if (playerAnimator) {
     playerAnimator->SetBool("Move", false);

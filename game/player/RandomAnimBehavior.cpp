@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "game/player/AnimalAnimator.h"
 
 PT_REGISTER_STATE_BEHAVIOUR(RandomAnimBehavior);

@@ -1,6 +1,7 @@
 #include "game/player/SleepAnimBehavior.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
 
 PT_REGISTER_STATE_BEHAVIOUR(SleepAnimBehavior);
 

@@ -1,0 +1,133 @@
+#include "engine/store/PrefsStore.h"
+#include "tests/game/player/DogTestSupport.h"
+
+namespace pt::test {
+namespace {
+
+class PlayerVitalsTest : public DogWorld {
+ protected:
+  // A dog with stored progress, and optionally a HUD in the scene.
+  Player& Spawn(int level, float exp, bool hud = true) {
+    PlayerPrefsKey::PlayerLevel(level);
+    PlayerPrefsKey::PlayerCurrentExp(exp);
+    if (hud) this->hud = engine.CreateObject("HUD")->AddComponent<RecordingHud>();
+    Ground();
+    GameObject* dog = Dog();
+    Frames(1);
+    player = dog->GetComponent<Player>();
+    return *player;
+  }
+  RecordingHud* hud = nullptr;
+  Player* player = nullptr;
+};
+
+TEST_F(PlayerVitalsTest, ExperienceClimbsLevelsAndCarriesTheSurplus) {
+  struct Case {
+    int level;
+    float exp, gain;
+    int levelAfter;
+    float expAfter;
+    int tips;
+  };
+  const std::vector<Case> cases = {
+      {1, 1.0f, 79.0f, 2, 0.0f, 1},    // exactly the need of 80
+      {1, 0.0f, 300.0f, 3, 60.0f, 2},  // 300 - 80 - 160
+      {1, 0.0f, 50.0f, 1, 50.0f, 0},
+      {49, 0.0f, 12000.0f, 50, 200.0f, 1},  // 11800 for level 49, the rest kept at the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gain);
+    Player& p = Spawn(c.level, c.exp);
+    EXPECT_EQ(p.CurrentHealth, PlayerPrefsKey::MaxHealth());
+    p.AddLevelExp(c.gain);
+    EXPECT_EQ(p.CurrentLevel, c.levelAfter);
+    EXPECT_EQ(PlayerPrefsKey::PlayerLevel(), c.levelAfter);
+    EXPECT_FLOAT_EQ(p.CurrentExp, c.expAfter);
+    EXPECT_FLOAT_EQ(PlayerPrefsKey::PlayerCurrentExp(), c.expAfter);
+    EXPECT_EQ(hud->tips, c.tips);
+    EXPECT_EQ(p.CurrentHealth, 15 * c.levelAfter + 85);
+    ASSERT_NE(hud->Last("LevelExp"), nullptr);
+    EXPECT_FLOAT_EQ(hud->Last("LevelExp")->max, PlayerPrefsKey::MaxExp());
+    engine.Destroy(&p.GetGameObject());
+    engine.Destroy(&hud->GetGameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(PlayerVitalsTest, TopLevelDropsExperience) {
+  Player& p = Spawn(50, 7.0f);
+  const size_t shown = hud->data.size();
+  p.AddLevelExp(500);
+  EXPECT_EQ(p.CurrentLevel, 50);
+  EXPECT_FLOAT_EQ(p.CurrentExp, 7.0f);
+  EXPECT_FLOAT_EQ(PlayerPrefsKey::PlayerCurrentExp(), 7.0f);
+  EXPECT_EQ(hud->data.size(), shown);  // nothing shown either
+}
+
+TEST_F(PlayerVitalsTest, HitsTruncateAndHalfASecondOfInvulnerabilityFollows) {
+  Player& p = Spawn(1, 0);
+  p.GetDamaged(30.9f);
+  EXPECT_EQ(p.CurrentHealth, 70);
+  EXPECT_EQ(hud->Last("Health")->value, 70.0f);
+  EXPECT_TRUE(p.isTakingDamage);
+  Frames(14);  // 0.47 s: a fatal hit would still be ignored
+  p.GetDamaged(500);
+  EXPECT_EQ(p.CurrentHealth, 70);
+  Frames(2);  // past 0.5 s
+  EXPECT_FALSE(p.isTakingDamage);
+  p.GetDamaged(10);
+  EXPECT_EQ(p.CurrentHealth, 60);
+}
+
+TEST_F(PlayerVitalsTest, DeathAndARevivalToWhatTheHitLeft) {
+  Player& p = Spawn(1, 0);
+  p.CurrentHealth = 10;
+  p.GetDamaged(60);
+  EXPECT_EQ(p.CurrentHealth, -50);
+  EXPECT_TRUE(p.death);
+  EXPECT_TRUE(move->isDeath);
+  EXPECT_EQ(hud->deaths, 1);
+  EXPECT_FALSE(p.isTakingDamage);
+  p.GetDamaged(5);  // the dead take no hits
+  EXPECT_EQ(p.CurrentHealth, -50);
+  p.Revive();
+  EXPECT_EQ(p.CurrentHealth, 0);
+  EXPECT_FALSE(p.death);
+  EXPECT_FALSE(move->isDeath);
+  EXPECT_EQ(hud->Last("Health")->value, 0.0f);
+  p.GetDamaged(1);  // an empty bar: the next hit kills
+  EXPECT_TRUE(p.death);
+  EXPECT_EQ(hud->deaths, 2);
+}
+
+TEST_F(PlayerVitalsTest, WithoutAHudEverythingStillWorksAndStaticsClearOnDestroy) {
+  LogCapture log;
+  Player& p = Spawn(1, 0, false);
+  EXPECT_EQ(Player::Instance.Get(), &p);
+  p.AddLevelExp(100);
+  p.GetDamaged(500);
+  p.Revive();
+  EXPECT_EQ(p.CurrentLevel, 2);
+  EXPECT_TRUE(log.Errors().empty());
+
+  // A HUD that goes away is not called again.
+  auto* gone = engine.CreateObject("HUD")->AddComponent<RecordingHud>();
+  engine.Destroy(&gone->GetGameObject());
+  Frames(1);
+  EXPECT_FALSE(PlayerHud::main);
+  p.AddLevelExp(1);
+
+  // A second player in a later scene owns the static; the first one's end leaves it alone.
+  GameObject* other = Dog();
+  Player* second = other->GetComponent<Player>();
+  EXPECT_EQ(Player::Instance.Get(), second);
+  engine.Destroy(&p.GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Player::Instance.Get(), second);
+  engine.Destroy(other);
+  Frames(1);
+  EXPECT_FALSE(Player::Instance);
+}
+
+}  // namespace
+}  // namespace pt::test
