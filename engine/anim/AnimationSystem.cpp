@@ -104,23 +104,21 @@ void AnimationSystem::Step() {
   Compact(animations_);
   // Animators that join during the step (made by a behaviour) wait for the next frame.
   const size_t count = animators_.size();
-  std::vector<Animator*> stepped;
-  stepped.reserve(count);
+  stepped_.clear();
   for (size_t i = 0; i < count; ++i) {
     Animator* a = animators_[i].Get();
     if (!a || !a->IsActiveAndEnabled()) continue;
     a->Step(dt);
-    stepped.push_back(a);
+    stepped_.emplace_back(a);
   }
-  std::vector<Handle<Animator>> handles(stepped.begin(), stepped.end());
-  for (auto& h : handles) {
+  for (auto& h : stepped_) {
     Animator* a = h.Get();
     if (!a || !a->IsActiveAndEnabled()) continue;
     bool takenOver = false;
-    std::vector<Handle<Component>> movers;
+    movers_.clear();
     for (auto& c : a->GetGameObject().Components())
-      if (c->Type().hooks & kHookAnimatorMove) movers.emplace_back(c.get());
-    for (auto& m : movers)
+      if (c->Type().hooks & kHookAnimatorMove) movers_.emplace_back(c.get());
+    for (auto& m : movers_)
       if (Component* c = m.Get(); c && c->IsActiveAndEnabled()) {
         takenOver = true;
         c->OnAnimatorMove();

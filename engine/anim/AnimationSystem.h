@@ -48,6 +48,8 @@ class AnimationSystem : public Service {
   std::unordered_map<std::string, std::shared_ptr<const ClipSet>> clipSets_;
   std::unordered_map<std::string, std::string> clipSetErrors_;
   std::string logFilter_;
+  std::vector<Handle<Animator>> stepped_;  // reused every frame
+  std::vector<Handle<Component>> movers_;
 };
 
 }  // namespace pt

@@ -104,6 +104,14 @@ bool Animator::EnsureBound() {
       for (const auto& spec : def.machines[m].behaviours)
         if (auto b = registry.Create(spec.type, spec.fields, controller_->file, ignored))
           run.machineBehaviours[m].push_back(std::move(b));
+    // Which states any behaviour hears, so that the others skip building state infos.
+    run.heard.assign(def.states.size(), false);
+    for (size_t s = 0; s < def.states.size(); ++s) {
+      bool any = !run.stateBehaviours[s].empty();
+      for (int m = def.states[s].machine; m >= 0 && !any; m = def.machines[m].parent)
+        any = !run.machineBehaviours[m].empty();
+      run.heard[s] = any;
+    }
   }
   const size_t slots = controller_->bones.size();
   pose_.assign(slots, {});
@@ -460,7 +468,7 @@ void Animator::Finish(int i) {
 }
 
 void Animator::ForEachBehaviour(int i, const Playing& p, StateHook hook) {
-  if (p.state < 0) return;
+  if (p.state < 0 || !layers_[i].heard[p.state]) return;
   const AnimatorStateInfo info = Info(i, p);
   const AnimatorLayerDef& def = controller_->layers[i];
   // The state's own behaviours, then those of each machine around it, innermost first.
@@ -548,8 +556,8 @@ void Animator::BuildPose(float dt) {
       if (run.transition) rootRates(run.next, turn, drift, t);
     }
   }
-  deltaRotation_ = math::Euler(turn * dt);
-  deltaPosition_ = GetTransform().Rotation() * (drift * dt);
+  deltaRotation_ = turn == Vec3(0) ? Quat(1, 0, 0, 0) : math::Euler(turn * dt);
+  deltaPosition_ = drift == Vec3(0) ? Vec3(0) : GetTransform().Rotation() * (drift * dt);
 }
 
 void Animator::ApplyBuiltinRootMotion() {

@@ -96,6 +96,7 @@ class Animator : public Component {
     float pendingTime = 0;
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> stateBehaviours;
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> machineBehaviours;
+    std::vector<bool> heard;  // per state: some behaviour hears its hooks
   };
   struct ParameterValue {
     float f = 0;

@@ -43,6 +43,16 @@ void Overlay(Pose& result, const Pose& layer, float layerWeight) {
 }  // namespace pose
 
 namespace {
+// math::Euler without the turns about axes that stay still: most bones swing about one axis.
+Quat EulerOf(const Vec3& degrees) {
+  constexpr float kDeg2Rad = 0.017453292519943295f;
+  Quat q(1, 0, 0, 0);
+  if (degrees.y != 0) q = glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0));
+  if (degrees.x != 0) q = q * glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0));
+  if (degrees.z != 0) q = q * glm::angleAxis(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+  return q;
+}
+
 Transform* FindBelow(Transform& root, const std::string& name) {
   for (Transform* child : root.Children()) {
     if (!child->GetGameObject().IsAlive()) continue;
@@ -89,7 +99,7 @@ void BoneBinding::Apply(const Pose& pose) {
     }
     const BonePose& p = pose[i];
     bone.offsetPosition = p.position;
-    bone.offsetRotation = math::Euler(p.rotation);
+    bone.offsetRotation = EulerOf(p.rotation);
     const Vec3 position = bone.restPosition + bone.offsetPosition;
     const Quat rotation = bone.restRotation * bone.offsetRotation;
     if (t->LocalPosition() != position) t->SetLocalPosition(position);
