@@ -29,6 +29,18 @@ class RenderSettings : public Service {
   Environment environment;
   // Tints sky, fog and ambient towards a colour by an amount 0..1 (dusk, night).
   void Tint(const Vec4& color, float amount, const Environment& base);
+  // Sets the look of an hour of the day from the scene's daytime look (see AtHour).
+  void SetTimeOfDay(float hour, const Environment& day) { environment = AtHour(day, hour); }
+
+  // The scene's air and sky at `hour` (0 to 24, wrapping): deep blue night with dim, cool
+  // light; a peach dawn around 6; `day` itself from 8 to 17; an orange dusk around 18:30. Fog
+  // follows the horizon so distant props melt into the sky at every hour.
+  static Environment AtHour(const Environment& day, float hour);
+  // The sun light's Euler angles at `hour` (its height over the horizon as the pitch, a fixed
+  // heading from the upper left of the town's usual view), and its intensity, 0 once it has
+  // set (a sky system then dims it and lets the ambient night light carry the scene).
+  static Vec3 SunAnglesAt(float hour);
+  static float SunIntensityAt(float hour);
 };
 
 // Puts its values into the render settings when its scene starts, so a scene file sets its
