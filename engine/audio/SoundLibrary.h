@@ -21,7 +21,7 @@ class SoundLibrary {
   static const std::vector<Entry>& Entries();
   static const Entry* Find(const std::string& name);
   // Bumped whenever a sound changes, so cached renders are made again.
-  static constexpr int kVersion = 3;
+  static constexpr int kVersion = 4;
   // Peak levels the library renders to: effects a little under full scale, music lower so
   // effects stay clear over it.
   static constexpr float kEffectPeak = 0.8f;

@@ -1,5 +1,7 @@
 // The game's effect sounds, each short and soft-edged: tuned partials for chimes, filtered
-// noise for air, water and impacts, never a raw square edge.
+// noise for air, water and impacts, never a raw square edge. A phone's speaker gives almost
+// nothing below 250 Hz, so every low sound (thumps, booms, the motor) also carries its body in
+// the mids, where it is heard.
 #include <algorithm>
 #include <cmath>
 
@@ -131,7 +133,7 @@ PcmData Bark() {
 // A quick snap of teeth: a bright click and a soft low thump.
 PcmData Bite() {
   Signal s = NoiseBurst(0.06, 29, Biquad::Bandpass(2600, 1.4), 0.0008f, 90.0f);
-  MixInto(s, Glide(220, 110, 0.1, 35.0f), 0.005, 0.8f);
+  MixInto(s, Glide(420, 160, 0.1, 35.0f), 0.005, 0.35f);
   MixInto(s, NoiseBurst(0.04, 31, Biquad::Bandpass(1800, 2.0), 0.0008f, 120.0f), 0.07, 0.6f);
   return FinishMono(std::move(s));
 }
@@ -167,10 +169,11 @@ PcmData Splash() {
   return FinishMono(std::move(s));
 }
 
-// A soft paw on the ground: a muffled thump.
+// A soft paw on the ground: a muffled thump with the pat of the pad on top.
 PcmData Footstep() {
   Signal s = NoiseBurst(0.09, 47, Biquad::Lowpass(900), 0.002f, 55.0f);
-  MixInto(s, Glide(130, 70, 0.08, 45.0f), 0, 0.7f);
+  MixInto(s, Glide(130, 70, 0.08, 45.0f), 0, 0.35f);
+  MixInto(s, NoiseBurst(0.05, 48, Biquad::Bandpass(1300, 1.2), 0.001f, 85.0f), 0.002, 1.6f);
   return FinishMono(std::move(s), 0.6f);
 }
 
@@ -187,13 +190,16 @@ PcmData BoatEngine() {
     double cycle = std::fmod(t * putt, 1.0);
     double pulse = std::exp(-cycle * 7.0);
     double tone = 0;
-    for (int k = 1; k <= 6; ++k) tone += std::sin(2 * kPi * hum * k * t) / (k * k);
+    // A soft fundamental under harmonics up to 860 Hz: on a small speaker those carry the
+    // hum's pitch.
+    const double weights[] = {0.4, 0.5, 0.4, 0.3, 0.25, 0.2, 0.16, 0.12, 0.1, 0.08, 0.06, 0.05};
+    for (int k = 1; k <= 12; ++k) tone += weights[k - 1] * std::sin(2 * kPi * hum * k * t);
     raw[i] = static_cast<float>((0.6 * tone + 0.5 * rng.Signed()) * (0.35 + 0.65 * pulse));
   }
   // Filtering twice over a doubled signal and keeping the second half leaves no start-up edge.
   Signal twice(raw);
   twice.insert(twice.end(), raw.begin(), raw.end());
-  Biquad lp = Biquad::Lowpass(650, 0.9), lp2 = Biquad::Lowpass(1200);
+  Biquad lp = Biquad::Lowpass(1100, 0.9), lp2 = Biquad::Lowpass(2000);
   lp.Run(twice);
   lp2.Run(twice);
   Signal s(twice.begin() + static_cast<long>(n), twice.end());
@@ -209,12 +215,13 @@ PcmData BoatEngine() {
 // A car bump: a thud, a short metallic clang and a little rattle.
 PcmData Crash() {
   Signal s = NoiseBurst(0.6, 59, Biquad::Lowpass(2500), 0.001f, 10.0f);
-  MixInto(s, Glide(120, 50, 0.3, 12.0f), 0, 0.9f);
+  MixInto(s, Glide(120, 50, 0.3, 12.0f), 0, 0.5f);
+  MixInto(s, Glide(320, 140, 0.2, 18.0f), 0, 0.4f);
   Signal clang;
   const double ratios[] = {1.0, 1.47, 2.09, 2.56, 3.21};
   for (int i = 0; i < 5; ++i)
     AddPartial(clang, 0, 420 * ratios[i], 0.3f / (1 + i * 0.5f), 9.0f + i * 3, 0.001f, 0.8);
-  MixInto(s, clang, 0.004, 0.6f);
+  MixInto(s, clang, 0.004, 0.9f);
   Rng rng(61);
   for (int i = 0; i < 8; ++i)
     MixInto(s,
@@ -238,7 +245,10 @@ PcmData Explosion() {
     float env = std::min(1.0f, t / 0.01f) * std::exp(-t * 2.2f);
     s[i] = lp.Process(noise[i]) * env;
   }
-  MixInto(s, Glide(90, 32, 1.2, 3.0f, 0.005f), 0, 0.9f);
+  MixInto(s, Glide(90, 32, 1.2, 3.0f, 0.005f), 0, 0.7f);
+  // The body a small speaker can give: a mid thump and a rumble of falling debris.
+  MixInto(s, Glide(300, 110, 0.35, 7.0f, 0.004f), 0, 0.6f);
+  MixInto(s, NoiseBurst(seconds, 68, Biquad::Bandpass(700, 0.8), 0.02f, 3.0f), 0.02, 1.2f);
   FadeOut(s, 0.4);
   return FinishMono(std::move(s));
 }

@@ -160,6 +160,22 @@ TEST(LibraryTest, EverySoundIsCleanAtItsEdgesAndUnclipped) {
   }
 }
 
+// A phone's speaker gives next to nothing below 250 Hz: a sound whose energy all sits down
+// there (a thump, a boom, a motor's hum) would be silent on the device it is made for.
+TEST(LibraryTest, EverySoundIsHeardOnAPhoneSpeaker) {
+  for (const auto& entry : SoundLibrary::Entries()) {
+    std::vector<float> s = Channel(Rendered(entry), 0);
+    double all = 0, mids = 0;
+    for (float x : s) all += double(x) * x;
+    synth::Biquad first = synth::Biquad::Highpass(250), second = synth::Biquad::Highpass(250);
+    for (float x : s) {
+      float y = second.Process(first.Process(x));
+      mids += double(y) * y;
+    }
+    EXPECT_GT(mids / all, 0.15) << entry.name;
+  }
+}
+
 // Every sound as a 16-bit WAV under the build folder (sounds/Audio/Bark.wav ...), so it can be
 // listened to without running the game; read back, it is the sound the game plays.
 TEST(LibraryTest, EverySoundIsWrittenForListening) {
