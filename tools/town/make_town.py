@@ -50,6 +50,7 @@ LILAC = "#B38CD9"
 MOSS = "#6DB452"
 HILL_GRASS = "#8CCB5E"
 PAVING_JOINT = "#D8C58F"
+ROSE_FIELD = "#F3E7C4"
 
 TOWN_HALF = 120.0  # the ground reaches from -120 to 120 on x and z
 CELL = 4.0  # terrain grid spacing
@@ -61,7 +62,7 @@ POND_CENTRE = (-64.0, 64.0)
 POND_SWIM = 9.0  # half the side of the square swimming trigger, inside the deep bed
 POND_DEEP = 12.8  # radius of the flat deep bed
 POND_SHORE = 17.5  # radius where the bed meets the lawn
-POND_DEPTH = 0.95
+POND_DEPTH = 0.7  # the bed under the deep part; a dog standing there has its head out
 WATER_LEVEL = -0.18
 
 RAMP_ANGLE = 20.0
@@ -69,6 +70,7 @@ RAMP_LENGTH = 8.0
 RAMP_FOOT = (-40.0, -44.0)  # the ramp climbs north to south: its foot is at the north end
 
 SNOW_HILL = (-82.0, -80.0, 5.0, 15.0)  # x, z, height, radius
+HOME = (56.0, 62.0)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -630,6 +632,39 @@ def sandbox_template():
     return template("Sandbox", kids, [box_collider((0, 0.15, 0), (6.0, 0.3, 6.0))])
 
 
+def ferris_wheel_template():
+    """A big wheel on two A-frames: a landmark seen from across the town (scenery only)."""
+    radius, hub_y, n = 8.0, 10.0, 12
+    kids = []
+    for side in (-1, 1):
+        for lean in (-1, 1):
+            kids.append(box("Leg%d%d" % (side + 1, lean + 1),
+                            (side * 1.6, hub_y / 2, lean * 2.6), (0.35, hub_y * 1.08, 0.35), INK,
+                            euler=(lean * 15, 0, 0)))
+    kids.append(shape("Axle", "Cylinder", (0, hub_y, 0), (0.8, 1.8, 0.8), COIN,
+                      euler=(0, 0, 90)))
+    colours = [ROOF_RED, COIN, ROOF_BLUE, LEAF_LIGHT, ACCENT, PINK]
+    chord = 2 * radius * math.sin(math.pi / n)
+    for k in range(n):
+        a = 2 * math.pi * k / n
+        a_mid = a + math.pi / n
+        for side in (-1, 1):
+            rim_r = radius * math.cos(math.pi / n)
+            kids.append(box("Rim%d_%d" % (k, side + 1),
+                            (side * 1.2, hub_y + rim_r * math.sin(a_mid), rim_r * math.cos(a_mid)),
+                            (0.25, 0.3, chord + 0.1), PANEL,
+                            euler=(-math.degrees(a_mid) - 90, 0, 0)))
+            kids.append(box("Spoke%d_%d" % (k, side + 1),
+                            (side * 1.2, hub_y + radius / 2 * math.sin(a),
+                             radius / 2 * math.cos(a)), (0.12, 0.12, radius), PANEL,
+                            euler=(-math.degrees(a), 0, 0)))
+        gy, gz = hub_y + radius * math.sin(a) - 1.0, radius * math.cos(a)
+        kids.append(box("Gondola%d" % k, (0, gy, gz), (1.6, 1.1, 1.2), colours[k % len(colours)]))
+        kids.append(box("GondolaRoof%d" % k, (0, gy + 0.7, gz), (1.8, 0.15, 1.4), PANEL))
+    kids.append(box("Platform", (0, 0.25, 0), (5.0, 0.5, 8.0), WOOD_LIGHT, collider="box"))
+    return template("FerrisWheel", kids, [box_collider((0, hub_y / 2, 0), (3.8, hub_y, 0.8))])
+
+
 TEMPLATES = {
     "Terrain": terrain_template,
     "House": house_template,
@@ -645,6 +680,7 @@ TEMPLATES = {
     "Fountain": fountain_template,
     "Ramp": ramp_template,
     "Carousel": carousel_template,
+    "FerrisWheel": ferris_wheel_template,
     "Tent": tent_template,
     "Stall": stall_template,
     "Rock": rock_template,
@@ -767,10 +803,10 @@ def camera_rig(name, scale, active):
     running or driving, a lower one while swimming. Small dogs get the same rig scaled down."""
     s = scale
     cams = [
-        follow_cam(name + "Follow", (0, 3.0 * s, -6.2 * s), 1.0 * s, 55, 12),
-        follow_cam(name + "Run", (0, 3.4 * s, -7.6 * s), 1.0 * s, 58, 11, damping=0.45),
-        follow_cam(name + "Swim", (0, 2.2 * s, -6.0 * s), 0.5 * s, 55, 11),
-        follow_cam(name + "Drive", (0, 4.2 * s, -9.5 * s), 1.2 * s, 60, 11, damping=0.4),
+        follow_cam(name + "Follow", (0, 2.3 * s, -5.2 * s), 0.7 * s, 55, 12),
+        follow_cam(name + "Run", (0, 2.6 * s, -6.4 * s), 0.7 * s, 58, 11, damping=0.45),
+        follow_cam(name + "Swim", (0, 1.7 * s, -5.0 * s), 0.4 * s, 55, 11),
+        follow_cam(name + "Drive", (0, 3.4 * s, -8.5 * s), 1.0 * s, 60, 11, damping=0.4),
     ]
     instructions = [{"m_State": st, "m_VirtualCamera": {"ref": name + cam}}
                     for st, cam in [("Walk", "Follow"), ("Run", "Run"), ("Swim", "Swim"),
@@ -789,7 +825,7 @@ def camera_rig(name, scale, active):
 def main_camera():
     return {
         "id": "mainCamera", "name": "Main Camera", "tag": "MainCamera",
-        "position": [-6.2, 3.0, 0], "euler": [18, 90, 0],
+        "position": [-5.2, 2.3, 0], "euler": [17, 90, 0],
         "components": [
             {"type": "Camera", "fields": {"fieldOfView": 55, "nearClipPlane": 0.3,
                                           "farClipPlane": 420}},
@@ -867,15 +903,19 @@ def centre_square():
     for k in range(-5, 6):
         kids.append(flat("JointX%d" % (k + 5), 0, k * 4.0, 44, 0.12, PAVING_JOINT, top=0.042))
         kids.append(flat("JointZ%d" % (k + 5), k * 4.0, 0, 0.12, 44, PAVING_JOINT, top=0.042))
-    for name, radius, colour, top in [("RoseRim", 4.2, STONE_DARK, 0.046),
-                                      ("RoseRing", 3.7, ACCENT, 0.05),
-                                      ("RoseInner", 3.1, PANEL, 0.054),
-                                      ("RoseHub", 0.9, COIN, 0.058)]:
+    # Each layer of the rose lies a little higher than the one below, so none of them flicker.
+    for name, radius, colour, top in [("RoseRim", 3.0, STONE_DARK, 0.046),
+                                      ("RoseInner", 2.7, ROSE_FIELD, 0.048)]:
         kids.append(shape(name, "Cylinder", (SPAWN[0], top - 0.01, SPAWN[2]),
                           (2 * radius, 0.01, 2 * radius), colour, shadows=False))
-    for k in range(4):
-        kids.append(box("RosePoint%d" % k, (SPAWN[0], 0.056, SPAWN[2]), (0.7, 0.01, 5.6),
-                        ROOF_BLUE if k % 2 else ACCENT, euler=(0, 45 * k, 0), shadows=False))
+    for k, (yaw, length, width, colour) in enumerate([(45, 3.2, 0.22, STONE_DARK),
+                                                      (135, 3.2, 0.22, STONE_DARK),
+                                                      (0, 4.8, 0.34, ACCENT),
+                                                      (90, 4.8, 0.34, ACCENT)]):
+        kids.append(box("RosePoint%d" % k, (SPAWN[0], 0.045 + 0.002 * k, SPAWN[2]),
+                        (width, 0.01, length), colour, euler=(0, yaw, 0), shadows=False))
+    kids.append(shape("RoseHub", "Cylinder", (SPAWN[0], 0.05, SPAWN[2]), (0.8, 0.01, 0.8),
+                      COIN, shadows=False))
     # Four lawns in the corners, kerbed in stone, leave a cross of paving through the middle.
     for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         x, z = sx * 15.5, sz * 15.5
@@ -916,7 +956,7 @@ def main_street():
             ov.append(colour_override("Awning", LEAF_DARK))
             ov.append(colour_override("Walls", WALL_CREAM))
         kids.append(inst("Shop", x, z, yaw, name="Shop%d" % i, overrides=ov or None))
-    kids.append(inst("Stall", 64, -11.5, 180, name="VegetableStall"))
+    kids.append(inst("Stall", 66, -11.5, 180, name="VegetableStall"))
     for i, x in enumerate(range(30, 98, 16)):
         kids.append(inst("LampPost", x, 9.6, 180, name="LampN%d" % i))
         kids.append(inst("LampPost", x + 8, -9.6, 0, name="LampS%d" % i))
@@ -924,7 +964,7 @@ def main_street():
         kids.append(inst("LampPost", -x - 8, -9.6, 0, name="LampWS%d" % i))
     for i, x in enumerate([74, 84, 94]):
         kids.append(inst("TreeRound", x, 15 + (i % 2) * 2, name="TreeN%d" % i))
-    for i, x in enumerate([62, 74, 88]):
+    for i, x in enumerate([70, 78, 90]):
         kids.append(inst("TreeRound", x, -17 - (i % 2) * 2, name="TreeS%d" % i))
     kids.append(group("Spots", [
         spot("ParkedCar0", 40, 4.2), spot("ParkedCar1", 56, -4.2), spot("ParkedCar2", 72, 4.2),
@@ -977,35 +1017,79 @@ def park():
 
 
 def home():
-    kids = [inst("Home", 56, 62, 0, name="Home")]
-    kids.append(flat("Drive", 50, 45, 3, 24, PATH, top=0.05))
-    kids.append(flat("Lane", 58, 32, 64, 5, PATH, top=0.05))
-    kids.append(fence_line("GardenSouth", 40, 52, 72, 52, gaps=(2, 3)))
+    # Turned round so that the door and the open corner room face the lane (south) and the
+    # north road (west).
+    kids = [inst("Home", HOME[0], HOME[1], 180, name="Home")]
+    kids.append(flat("Drive", 58, 45.5, 3, 22, PATH, top=0.05))
+    kids.append(flat("Lane", 49.5, 32, 81, 5, PATH, top=0.05))
+    kids.append(flat("Porch", 51, 56.5, 7, 3, WOOD_LIGHT, top=0.06))
+    kids.append(fence_line("GardenSouth", 40, 52, 72, 52, gaps=(4, 5)))
     kids.append(fence_line("GardenEast", 72, 52, 72, 76))
-    kids.append(fence_line("GardenWest", 40, 52, 40, 76))
-    neighbours = [(28, 44, 90, ROOF_BLUE, WALL_SAND), (28, 62, 90, ROOF_ORANGE, WALL_CREAM),
-                  (28, 80, 90, ROOF_BLUE, WALL_CREAM), (86, 42, -90, ROOF_ORANGE, WALL_SAND),
+    kids.append(fence_line("GardenWest", 40, 52, 40, 76, gaps=(0,)))
+    kids.append(fence_line("GardenNorth", 40, 76, 72, 76))
+    neighbours = [(24, 44, -90, ROOF_BLUE, WALL_SAND), (24, 62, -90, ROOF_ORANGE, WALL_CREAM),
+                  (24, 80, -90, ROOF_BLUE, WALL_CREAM), (86, 42, -90, ROOF_ORANGE, WALL_SAND),
                   (86, 60, -90, ROOF_BLUE, WALL_CREAM), (88, 82, 180, ROOF_ORANGE, WALL_CREAM),
                   (56, 88, 180, ROOF_BLUE, WALL_SAND)]
     for i, (x, z, yaw, roof, walls) in enumerate(neighbours):
         kids.append(house(x, z, yaw, roof, walls, name="House%d" % i))
     trees = [(44, 80), (70, 80), (76, 92), (36, 94), (96, 70), (96, 94), (40, 38), (72, 38),
-             (64, 56), (18, 92), (18, 70), (18, 50)]
+             (68, 55), (16, 92), (34, 70), (34, 53)]
     kids.append(group("Trees", [inst("TreeRound" if i % 4 else "Bush", x, z, i * 47.0,
                                      name="Tree%d" % i) for i, (x, z) in enumerate(trees)]))
     kids.append(group("Spots", [
-        spot("FoodBowl", 62.5, 62.5, y=0.16), spot("Bed", 65.0, 60.5, y=0.16),
-        spot("TennisBall", 61.0, 64.0, y=0.16), spot("PitchingMachine", 56, 46),
+        spot("FoodBowl", 52.0, 61.0, y=0.16), spot("Bed", 49.5, 63.5, y=0.16),
+        spot("TennisBall", 53.0, 59.5, y=0.16), spot("PitchingMachine", 64, 71),
     ]))
     return group("Home", kids)
 
 
+def arch(name, x, z):
+    """A gateway over a path: two striped posts and a sign board."""
+    kids = []
+    for k, side in enumerate((-1, 1)):
+        kids.append(box("Post%d" % k, (side * 3.4, 2.4, 0), (0.5, 4.8, 0.5), ROOF_RED,
+                        collider="box"))
+        kids.append(box("Band%d" % k, (side * 3.4, 3.2, 0), (0.55, 0.5, 0.55), PANEL))
+        kids.append(shape("Knob%d" % k, "Sphere", (side * 3.4, 5.05, 0), (0.7, 0.7, 0.7), COIN))
+    kids.append(box("Board", (0, 4.5, 0), (7.4, 1.1, 0.25), ROOF_BLUE))
+    kids.append(box("BoardTrim", (0, 4.5, -0.14), (6.6, 0.6, 0.05), COIN))
+    return {"name": name, "position": r3((x, height_at(x, z), z)), "children": kids}
+
+
+def bunting(name, start, end, flags=9):
+    """Pennants hanging along a sagging line from `start` to `end` (drawn only)."""
+    colours = [ROOF_RED, COIN, ROOF_BLUE, LEAF_LIGHT, ACCENT, PINK]
+    yaw = math.degrees(math.atan2(end[0] - start[0], end[2] - start[2])) + 90
+    kids = []
+
+    def at(t):
+        p = [start[i] + (end[i] - start[i]) * t for i in range(3)]
+        p[1] -= 1.2 * math.sin(math.pi * t)
+        return p
+
+    for k in range(flags + 1):
+        a, b = at(k / (flags + 1)), at((k + 1) / (flags + 1))
+        mid = [(a[i] + b[i]) / 2 for i in range(3)]
+        length = math.dist(a, b)
+        pitch = -math.degrees(math.asin((b[1] - a[1]) / length))
+        kids.append(box("Rope%d" % k, mid, (0.04, 0.04, length), INK,
+                        euler=(pitch, yaw - 90, 0), shadows=False))
+    for k in range(flags):
+        p = at((k + 1) / (flags + 1))
+        p[1] -= 0.5
+        kids.append(shape("Flag%d" % k, "Cone", p, (0.9, 1.0, 0.06), colours[k % len(colours)],
+                          euler=(180, yaw, 0), shadows=False))
+    return group(name, kids)
+
+
 def fairground():
     kids = [flat("Ground", 60, -60, 56, 56, "#F1E3B8", top=0.04),
-            flat("Entrance", 30, -20, 6, 12, PATH, top=0.05),
+            flat("Entrance", 58, -20.5, 6, 23, PATH, top=0.05),
             inst("Carousel", 60, -56, name="Carousel")]
+    kids.append(inst("FerrisWheel", 78, -74, 90, name="FerrisWheel"))
     tents = [(38, -42, ROOF_BLUE), (82, -42, ROOF_RED), (38, -80, ROOF_ORANGE),
-             (82, -80, ROOF_BLUE)]
+             (56, -84, ROOF_BLUE)]
     for i, (x, z, roof) in enumerate(tents):
         ov = [colour_override("Roof", roof)] if roof != ROOF_BLUE else None
         kids.append(inst("Tent", x, z, math.degrees(math.atan2(60 - x, -56 - z)),
@@ -1015,10 +1099,15 @@ def fairground():
         kids.append(inst("LampPost", x, z, name="Lamp%d" % i))
     for i, (x, z, yaw) in enumerate([(48, -72, 30), (72, -72, -30), (46, -40, 150)]):
         kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i))
+    kids.append(arch("Arch", 58, -31))
+    # Strings of pennants from the carousel's mast height out to the lamps.
+    lamps = [(34, -34), (86, -34), (34, -86), (86, -86)]
+    for i, (x, z) in enumerate(lamps):
+        kids.append(bunting("Bunting%d" % i, (60, 7.4, -56), (x, 4.3, z)))
     kids.append(fence_line("FenceEast", 92, -28, 92, -92))
     kids.append(fence_line("FenceSouth", 28, -92, 92, -92))
     kids.append(group("Spots", [spot("Attraction", 60, -56), spot("Portal", 84, -62),
-                                spot("Ride", 60, -78)]))
+                                spot("Ride", 44, -62)]))
     return group("Fairground", kids)
 
 
@@ -1081,7 +1170,15 @@ def clouds():
 
 
 def scene():
-    spawn = {"id": "spawn", "name": "Spawn", "position": list(SPAWN), "euler": [0, SPAWN_YAW, 0]}
+    spawn = {"id": "spawn", "name": "Spawn", "position": list(SPAWN), "euler": [0, SPAWN_YAW, 0],
+             "components": [{"type": "OutDoorLoadDogs", "fields": {
+                 "playerParent": {"ref": "spawn"},
+                 "cameraDriven": {"ref": "CameraDriven"},
+                 "cameraDrivenSmall": {"ref": "CameraDrivenSmall"},
+                 "caelorMgr": None, "am": None,
+                 "playerCamera": {"ref": "mainCamera", "component": "Camera"},
+                 # The exploration HUD template is not part of the game yet.
+                 "isLoadUI": False, "ScalePlayer": False, "playerScale": 1.0}}]}
     return {"objects": [
         environment(),
         main_camera(),

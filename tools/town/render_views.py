@@ -19,7 +19,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 
 # name: camera position, Euler angles (degrees), field of view
 VIEWS = {
-    "spawn": ([-6.2, 3.0, 0], [18, 90, 0], 55),
+    "spawn": ([-5.2, 2.3, 0], [17, 90, 0], 55),
     "overview": ([0, 190, -150], [52, 0, 0], 55),
     "square": ([-28, 14, -26], [22, 45, 0], 55),
     "park": ([-30, 18, 24], [22, -45, 0], 55),

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "game/player/OutDoorLoadDogs.h"
 #include "packages/camera_rig/CameraBrain.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
 #include "packages/camera_rig/VirtualCamera.h"
@@ -51,6 +52,9 @@ class TownSceneTest : public ::testing::Test {
                             pt::QueryTriggerInteraction::Ignore);
   }
 
+  // Everything but the dog itself.
+  uint32_t AllButTheDog() const { return ~(1u << LayerMask::NameToLayer("Player")); }
+
   pt::test::LogCapture log;
   pt::Engine engine{pt::test::HeadlessConfig()};
 };
@@ -83,12 +87,13 @@ TEST_F(TownSceneTest, SpawnFacesThirtyMetresOfOpenFlatGroundAtTheCentreSquare) {
   }
   // Nothing stands in a lane 2.4 m wide and tall from the spawn to 30 m ahead.
   const Vec3 lift(0, 1.3f, 0);
-  EXPECT_TRUE(Physics::OverlapCapsule(at + lift, at + ahead * 30.0f + lift, 1.2f).empty());
+  EXPECT_TRUE(
+      Physics::OverlapCapsule(at + lift, at + ahead * 30.0f + lift, 1.2f, AllButTheDog()).empty());
 }
 
 TEST_F(TownSceneTest, GroundUnderTheSpawnIsOnLayerZero) {
   RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), &hit, 20));
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), &hit, 20, AllButTheDog()));
   ASSERT_NE(hit.collider, nullptr);
   EXPECT_EQ(hit.collider->GetGameObject().Layer(), 0);
   EXPECT_NEAR(hit.point.y, 0.0f, 0.01f);
@@ -206,6 +211,35 @@ TEST_F(TownSceneTest, NormalAndSmallCameraRigsWaitForTheDog) {
       EXPECT_EQ(row.m_VirtualCamera.Get()->ParentRig(), rig) << row.m_State;
     }
   }
+}
+
+TEST_F(TownSceneTest, SpawnerBuildsTheDogAtTheSpawnAndHandsItToTheNormalRig) {
+  GameObject* spawn = Find("Spawn");
+  GameObject* normal = Find("CameraDriven");
+  GameObject* small = Find("CameraDrivenSmall");
+  GameObject* main = Find("Main Camera");
+  ASSERT_TRUE(spawn && normal && small && main);
+  auto* spawner = spawn->GetComponent<OutDoorLoadDogs>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->playerParent.Get(), &spawn->GetTransform());
+  EXPECT_EQ(spawner->cameraDriven.Get(), normal->GetComponent<pt::StateDrivenCamera>());
+  EXPECT_EQ(spawner->cameraDrivenSmall.Get(), small->GetComponent<pt::StateDrivenCamera>());
+  EXPECT_EQ(spawner->playerCamera.Get(), main->GetComponent<pt::Camera>());
+
+  GameObject* dog = spawner->player.Get();
+  ASSERT_NE(dog, nullptr);
+  EXPECT_EQ(dog->GetTransform().Parent(), &spawn->GetTransform());
+  auto* rig = normal->GetComponent<pt::StateDrivenCamera>();
+  EXPECT_EQ(rig->GetFollow(), &dog->GetTransform());
+  // A second later the dog stands on the compass rose and the camera looks at it from behind
+  // and above.
+  engine.RunFrames(30);
+  Vec3 at = dog->GetTransform().Position();
+  EXPECT_LT(std::hypot(at.x, at.z), 0.5f);
+  EXPECT_NEAR(at.y, 0.0f, 0.15f);
+  Vec3 eye = main->GetTransform().Position();
+  EXPECT_LT(eye.x, at.x - 3.0f);
+  EXPECT_GT(eye.y, at.y + 1.5f);
 }
 
 // Later content finds its places by these paths.
