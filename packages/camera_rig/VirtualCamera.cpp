@@ -1,6 +1,7 @@
 #include "packages/camera_rig/VirtualCamera.h"
 
 #include "packages/camera_rig/CameraAim.h"
+#include "packages/camera_rig/CameraCollider.h"
 #include "packages/camera_rig/CameraFollow.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
 
@@ -36,16 +37,17 @@ CameraAim* VirtualCamera::GetAimComponent() const {
 CameraPose VirtualCamera::ComputeState(float dt, bool previousValid) {
   Transform& self = GetTransform();
   CameraPose pose;
-  pose.position = previousValid ? State().position : self.Position();
+  // Damping goes on from where the camera wanted to be, not from where a wall pushed it.
+  pose.position = previousValid ? wantedPosition_ : self.Position();
   pose.rotation = previousValid ? State().rotation : self.Rotation();
   pose.fieldOfView = m_FieldOfView;
 
   CameraFollow* follow = GetFollowComponent();
   Transform* followTarget = GetFollow();
-  if (follow && follow->IsEnabled() && followTarget)
-    pose.position = follow->Position(*followTarget, pose.position, dt, previousValid);
-  else
-    pose.position = self.Position();
+  bool following = follow && follow->IsEnabled() && followTarget;
+  pose.position = following ? follow->Position(*followTarget, pose.position, dt, previousValid)
+                            : self.Position();
+  wantedPosition_ = pose.position;
 
   CameraAim* aim = GetAimComponent();
   Transform* lookTarget = GetLookAt();
@@ -53,6 +55,13 @@ CameraPose VirtualCamera::ComputeState(float dt, bool previousValid) {
     pose.rotation = aim->Rotation(*lookTarget, pose.position, pose.rotation, dt, previousValid);
   else
     pose.rotation = self.Rotation();
+
+  // Pulled in along the line to what it looks at, so the aim stays true.
+  CameraCollider* collider = GetComponent<CameraCollider>();
+  if (collider && collider->IsEnabled() && lookTarget && following) {
+    Vec3 aimPoint = aim && aim->IsEnabled() ? aim->AimPoint(*lookTarget) : lookTarget->Position();
+    pose.position = collider->Resolve(*lookTarget, aimPoint, pose.position, dt, previousValid);
+  }
 
   // The camera's object shows where it is, as a camera placed by hand would.
   self.SetPositionAndRotation(pose.position, pose.rotation);

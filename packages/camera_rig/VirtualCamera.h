@@ -8,8 +8,9 @@ class CameraAim;
 
 // A virtual camera: a pose worked out from a follow target (through its follow component) and a
 // look-at target (through its aim component), with its own lens. Without a follow component it
-// stays where its object is; without an aim component it keeps its object's rotation. Targets
-// left empty are taken from the state-driven camera it belongs to.
+// stays where its object is; without an aim component it keeps its object's rotation; a camera
+// collider keeps it out of walls. Targets left empty are taken from the state-driven camera it
+// belongs to.
 class VirtualCamera : public VirtualCameraBase {
  public:
   static void Reflect(TypeBuilder<VirtualCamera>& t);
@@ -29,6 +30,9 @@ class VirtualCamera : public VirtualCameraBase {
 
  protected:
   CameraPose ComputeState(float dt, bool previousValid) override;
+
+ private:
+  Vec3 wantedPosition_{0.0f};  // before a camera collider moved it
 };
 
 }  // namespace pt

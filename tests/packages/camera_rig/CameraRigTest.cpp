@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "packages/camera_rig/CameraCollider.h"
 #include "tests/packages/camera_rig/RigFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -84,6 +87,40 @@ TEST_F(CameraRigTest, DampedFollowClosesMostOfAGapInItsDampingTime) {
   for (int i = 1; i < 30; ++i) engine.Frame();
   EXPECT_NEAR(Camera().Position().x, 10.0f, 0.11f);  // 99% of the way after one second
   EXPECT_LT(Camera().Position().x, 10.0f);
+}
+
+TEST_F(CameraRigTest, WallsPushTheCameraInAndItEasesBackOutOnceClear) {
+  // The dog with its own collider, the camera 6 m behind it, a wall 3 m behind.
+  Transform& dog = MakeTarget({0, 0, 0});
+  dog.GetGameObject().AddComponent<SphereCollider>()->radius = 0.5f;
+  auto* v = MakeCamera("Follow", {0, 0, 0});
+  v->m_Follow = &dog;
+  v->m_LookAt = &dog;
+  AddFollow(v, {0, 0, -6});
+  v->GetGameObject().AddComponent<CameraAim>()->m_HorizontalDamping = 0;
+  auto* collider = v->GetGameObject().AddComponent<CameraCollider>();
+  collider->m_Damping = 0.5f;
+  GameObject* wall = engine.CreateObject("Wall");
+  wall->GetTransform().SetPosition({0, 0, -3});
+  wall->GetTransform().SetLocalScale({10, 10, 0.2f});
+  wall->AddComponent<BoxCollider>();
+
+  engine.Frame();
+  EXPECT_TRUE(collider->IsObstructed());
+  float z = Camera().Position().z;
+  EXPECT_GT(z, -2.9f) << "in front of the wall, never inside it";
+  EXPECT_LT(z, -2.0f);
+  ExpectNear(Camera().Forward(), {0, 0, 1});  // still looking at the dog
+
+  // A trigger never pushes the camera.
+  wall->GetComponent<BoxCollider>()->isTrigger = true;
+  engine.Frame();
+  EXPECT_FALSE(collider->IsObstructed());
+  float eased = Camera().Position().z;
+  EXPECT_LT(eased, z) << "moving back out";
+  EXPECT_GT(eased, -5.5f) << "gently, not at once";
+  for (int i = 0; i < 30; ++i) engine.Frame();
+  EXPECT_NEAR(Camera().Position().z, -6.0f, 0.05f);
 }
 
 TEST_F(CameraRigTest, AimLooksAtTheTrackedPointOfTheTarget) {
