@@ -36,6 +36,8 @@ bool AudioDevice::Open(int sampleRate, std::string& error) {
     subsystem_ = false;
     return false;
   }
+  maxLatency_ = std::min(ring_.Capacity(),
+                         std::max<size_t>(kMaxLatency, 2 * static_cast<size_t>(have.samples)));
   const char* driver = SDL_GetCurrentAudioDriver();
   driver_ = driver ? driver : "";
   SDL_PauseAudioDevice(device_, 0);
@@ -56,8 +58,8 @@ void AudioDevice::Close() {
 void AudioDevice::Push(const float* frames, size_t count) {
   if (!IsOpen()) return;
   size_t queued = ring_.Queued();
-  if (queued >= kMaxLatency) return;
-  ring_.Push(frames, std::min(count, kMaxLatency - queued));
+  if (queued >= maxLatency_) return;
+  ring_.Push(frames, std::min(count, maxLatency_ - queued));
 }
 
 void AudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
@@ -67,7 +69,7 @@ void AudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
 
 void AudioDevice::Fill(float* out, size_t frames) {
   size_t got = 0;
-  if (priming_ && ring_.Queued() >= std::min(std::max(kPrimeFrames, frames), kMaxLatency))
+  if (priming_ && ring_.Queued() >= std::min(std::max(kPrimeFrames, frames), maxLatency_))
     priming_ = false;
   if (!priming_) {
     got = ring_.Pop(out, frames);

@@ -15,7 +15,7 @@ namespace pt {
 class AudioDevice {
  public:
   static constexpr size_t kPrimeFrames = 2400;  // 50 ms queued before sound starts
-  static constexpr size_t kMaxLatency = 9600;   // 200 ms
+  static constexpr size_t kMaxLatency = 9600;   // 200 ms, or two device buffers if more
   AudioDevice();
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
@@ -29,6 +29,9 @@ class AudioDevice {
 
   void Push(const float* frames, size_t count);
   size_t Queued() const { return ring_.Queued(); }
+  // The most that is kept queued: kMaxLatency, or two of the device's buffers when SDL chose
+  // larger ones (so a single request can always be met).
+  size_t MaxLatency() const { return maxLatency_; }
   // Frames the device has played (silence while priming included) and times it ran dry.
   uint64_t PlayedFrames() const { return played_.load(std::memory_order_relaxed); }
   uint64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
@@ -41,6 +44,7 @@ class AudioDevice {
   bool subsystem_ = false;
   std::string driver_;
   AudioRing ring_;
+  size_t maxLatency_ = kMaxLatency;
   bool priming_ = true;  // touched by the device thread only
   std::atomic<uint64_t> played_{0}, underruns_{0};
 };

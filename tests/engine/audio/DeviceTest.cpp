@@ -45,7 +45,8 @@ TEST(DeviceTest, PlaysThroughSdlAndKeepsTheEnginesClock) {
   EXPECT_TRUE(source->IsPlaying());
   engine.Frame();
   EXPECT_FALSE(source->IsPlaying());
-  EXPECT_LE(audio.Device().Queued(), AudioDevice::kMaxLatency);
+  EXPECT_LE(audio.Device().Queued(), audio.Device().MaxLatency());
+  EXPECT_GE(audio.Device().MaxLatency(), AudioDevice::kMaxLatency);
   audio.CloseDevice();
   EXPECT_FALSE(audio.DeviceOpen());
   engine.Frame();
