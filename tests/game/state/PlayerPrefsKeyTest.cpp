@@ -5,6 +5,7 @@
 
 #include "engine/store/PrefsService.h"
 #include "game/state/PlayerPrefsKey.h"
+#include "tests/engine/ui/UITestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -155,6 +156,22 @@ TEST_F(PlayerPrefsKeyTest, PointerCountsAsOverTheUiForHalfASecondAfterThePopUpCl
   EXPECT_TRUE(PlayerPrefsKey::IsMouseOveCanvas());
   engine.RunFrames(1);  // 0.5 s
   EXPECT_FALSE(PlayerPrefsKey::IsMouseOveCanvas());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerPrefsKeyPointerTest, APointerOverAWidgetCountsAsOverTheUi) {
+  PlayerPrefsKey::ResetRunTimeFields();
+  pt::test::UIFixture ui;
+  ui.AddBox("Panel", nullptr, pt::Vec2(0), pt::Vec2(200, 100));
+  ui.engine.RunFrames(30);  // well past the pop-up guard
+  ui.MouseTo(ui.Centre());
+  EXPECT_TRUE(PlayerPrefsKey::IsMouseOveCanvas());
+  ui.MouseTo(ui.Centre(pt::Vec2(400, 0)));
+  EXPECT_FALSE(PlayerPrefsKey::IsMouseOveCanvas());
+  PlayerPrefsKey::ResetRunTimeFields();
 }
 
 }  // namespace
