@@ -785,11 +785,21 @@ void PhysicsWorld::CollectTouches() {
     const Proxy* p0 = ProxyOf(m->getBody0());
     const Proxy* p1 = ProxyOf(m->getBody1());
     if (!p0 || !p1) continue;
+    // The colliders of a point depend on its shape index only for bodies of several parts.
+    Collider* lastC0 = nullptr;
+    Collider* lastC1 = nullptr;
+    bool lastWanted = false;
     for (int k = 0; k < count; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       Collider* c0 = p0->Part(pt.m_index0);
       Collider* c1 = p1->Part(pt.m_index1);
-      if (!c0 || !c1 || c0 == c1 || !PairWanted(*c0, *c1)) continue;
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (c0 != lastC0 || c1 != lastC1) {
+        lastC0 = c0;
+        lastC1 = c1;
+        lastWanted = PairWanted(*c0, *c1);
+      }
+      if (!lastWanted) continue;
       const bool swap = c0->serial_ > c1->serial_;
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
@@ -807,11 +817,13 @@ void PhysicsWorld::CollectTouches() {
       Vec3 normal = ToVec(pt.m_normalWorldOnB);  // from body1 towards body0
       if (swap) normal = -normal;
       Vec3 point = (ToVec(pt.getPositionWorldOnA()) + ToVec(pt.getPositionWorldOnB())) * 0.5f;
-      points_.push_back({key, a, b, point, normal, d});
+      points_.push_back({key, a, b, point, normal, d, static_cast<uint32_t>(points_.size())});
     }
   }
-  std::stable_sort(points_.begin(), points_.end(),
-                   [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+  // By pair, and within a pair in Bullet's point order.
+  std::sort(points_.begin(), points_.end(), [](const TouchPoint& x, const TouchPoint& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
   current_.clear();
   size_t prev = 0;
   for (uint32_t i = 0; i < points_.size(); ++i) {
@@ -873,19 +885,33 @@ void PhysicsWorld::DeliverTouch(const Touch& t, Stage stage) {
     if (t.a && t.b) SendTo(*b, *a, true, stage, nullptr);
     return;
   }
-  // Exits carry no contact points.
+  // Exits carry no contact points. Records are built only for sides that listen (most
+  // ground and walls do not), into one reused record.
   const bool withPoints = stage != Stage::Exit;
-  Collision forA = MakeCollision(t, true, withPoints);
-  SendTo(*a, *b, false, stage, &forA);
-  if (!t.a || !t.b) return;
-  Collision forB = MakeCollision(t, false, withPoints);
-  SendTo(*b, *a, false, stage, &forB);
+  if (Listens(*a, kHookCollision)) {
+    FillCollision(scratch_, t, true, withPoints);
+    SendTo(*a, *b, false, stage, &scratch_);
+  }
+  if (!t.a || !t.b || !Listens(*b, kHookCollision)) return;
+  FillCollision(scratch_, t, false, withPoints);
+  SendTo(*b, *a, false, stage, &scratch_);
 }
 
-Collision PhysicsWorld::MakeCollision(const Touch& t, bool forA, bool withPoints) const {
+bool PhysicsWorld::Listens(const Collider& self, uint32_t mask) const {
+  auto any = [mask](const GameObject& o) {
+    for (const auto& comp : o.Components())
+      if (comp->Type().hooks & mask) return true;
+    return false;
+  };
+  const GameObject& own = self.GetGameObject();
+  if (any(own)) return true;
+  return self.body_ && &self.body_->GetGameObject() != &own && any(self.body_->GetGameObject());
+}
+
+void PhysicsWorld::FillCollision(Collision& c, const Touch& t, bool forA, bool withPoints) const {
   Collider* self = forA ? t.a : t.b;
   Collider* other = forA ? t.b : t.a;
-  Collision c;
+  c.contacts.clear();
   c.collider = other;
   c.rigidbody = other->body_;
   c.gameObject = other->body_ ? &other->body_->GetGameObject() : &other->GetGameObject();
@@ -897,7 +923,6 @@ Collision PhysicsWorld::MakeCollision(const Touch& t, bool forA, bool withPoints
       if (p.key != t.key) break;
       c.contacts.push_back({p.point, forA ? p.normal : -p.normal, p.separation, self, other});
     }
-  return c;
 }
 
 void PhysicsWorld::SendTo(Collider& self, Collider& other, bool trigger, Stage stage,

@@ -103,6 +103,7 @@ class PhysicsWorld : public Service {
     Collider* b;
     Vec3 point, normal;  // normal from b towards a
     float separation;
+    uint32_t order;  // place in Bullet's manifolds
   };
   struct Touch {
     uint64_t key;
@@ -137,7 +138,9 @@ class PhysicsWorld : public Service {
   void DeliverTouch(const Touch& t, Stage stage);
   void SendTo(Collider& self, Collider& other, bool trigger, Stage stage,
               const Collision* collision);
-  Collision MakeCollision(const Touch& t, bool forA, bool withPoints) const;
+  void FillCollision(Collision& c, const Touch& t, bool forA, bool withPoints) const;
+  // Whether a component on the collider's object or its body's object takes these hooks.
+  bool Listens(const Collider& self, uint32_t mask) const;
   Bounds BoundsOf(const Collider& c) const;
   void DropTouchesOf(const Collider& c);
   void Compact();
@@ -167,6 +170,7 @@ class PhysicsWorld : public Service {
   std::vector<Touch> current_, previous_;
   std::unordered_map<uint64_t, Vec3> near_, nearNext_;  // pairs in reach but not touching
   bool delivering_ = false;
+  Collision scratch_;  // the record being delivered
   int stepHook_ = 0;
 };
 
