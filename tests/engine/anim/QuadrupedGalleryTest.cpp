@@ -38,8 +38,8 @@ TEST(QuadrupedGallery, MainPosesSideBySide) {
 
   GameObject* cam = engine.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
-  cam->GetTransform().SetPosition(Vec3(4.5f, 3.2f, -6.5f));
-  cam->GetTransform().SetEulerAngles(Vec3(22, 0, 0));
+  cam->GetTransform().SetPosition(Vec3(4, 5.5f, -5.5f));
+  cam->GetTransform().SetEulerAngles(Vec3(38, 0, 0));
   cam->AddComponent<Camera>()->fieldOfView = 45;
   GameObject* sun = engine.CreateObject("Sun");
   sun->GetTransform().SetEulerAngles(Vec3(50, 30, 0));
@@ -59,8 +59,8 @@ TEST(QuadrupedGallery, MainPosesSideBySide) {
   int i = 0;
   for (const auto& [clip, at] : poses) {
     GameObject* dog = engine.CreateObject(clip);
-    dog->GetTransform().SetPosition(Vec3((i % 5) * 2.2f, 0, (i / 5) * 2.0f));
-    dog->GetTransform().SetEulerAngles(Vec3(0, -60, 0));
+    dog->GetTransform().SetPosition(Vec3((i % 5) * 2.0f, 0, (i / 5) * 2.6f));
+    dog->GetTransform().SetEulerAngles(Vec3(0, 110, 0));  // profile, nose to the right
     BuildQuadruped(engine, dog->GetTransform(), [](GameObject& o, const RigPiece& p) {
       auto* r = o.AddComponent<MeshRenderer>();
       r->SetPrimitive(p.shape == RigPiece::Box      ? PrimitiveType::Box
@@ -74,8 +74,9 @@ TEST(QuadrupedGallery, MainPosesSideBySide) {
     dogs.emplace_back(a, at);
     ++i;
   }
-  for (int frame = 0; frame < 40; ++frame) {
-    engine.Frame();
+  // Coarse steps: each frame renders, and only the held moments matter.
+  for (int frame = 0; frame < 26; ++frame) {
+    engine.Frame(0.05);
     for (auto& [a, at] : dogs)
       if (a->IsPlaying() && a->Time() >= at) a->Stop();  // hold the pose of that moment
   }
