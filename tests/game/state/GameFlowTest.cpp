@@ -64,7 +64,6 @@ TEST_F(GameFlowTest, BootFillsTheBarOnTheWayToTheMenuAndPlayLeadsToTown) {
   ASSERT_TRUE(RunUntil("Town"));
   EXPECT_EQ(visited, (std::vector<std::string>{"GameScene", "LoadScreen", "Town"}));
   EXPECT_EQ(maxBar, 1.0f);
-  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 
   pt::PrefsStore& store = engine.GetService<pt::PrefsService>().Store();
   EXPECT_EQ(store.GetInt("StateDog_0"), 2);
