@@ -53,6 +53,7 @@ class ConfigurableJoint : public Component {
   Rigidbody* builtA_ = nullptr;
   Rigidbody* builtB_ = nullptr;
   Signature builtSignature_{};
+  bool warnedNoBody_ = false;
 };
 
 }  // namespace pt

@@ -661,6 +661,11 @@ void PhysicsWorld::Refilter(btCollisionObject& object) {
 void PhysicsWorld::SyncJoint(ConfigurableJoint& j) {
   Rigidbody* a = j.IsActiveAndEnabled() ? j.GetGameObject().GetComponent<Rigidbody>() : nullptr;
   Rigidbody* b = j.connectedBody.Get();
+  if (!a && b && !j.warnedNoBody_ && j.IsActiveAndEnabled()) {
+    j.warnedNoBody_ = true;
+    Log::Warning("ConfigurableJoint on '" + j.GetGameObject().Name() +
+                 "': its object has no Rigidbody, so it couples nothing");
+  }
   const bool want =
       a && b && a != b && a->world_ == this && b->world_ == this && a->inWorld_ && b->inWorld_;
   const auto sig = j.MakeSignature();

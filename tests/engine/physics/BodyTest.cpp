@@ -94,6 +94,24 @@ TEST_F(BodyTest, KinematicBodyFollowsTheParentItIsSeatedIn) {
   EXPECT_NEAR(boat->GetComponent<Rigidbody>()->Velocity().x, 0.1f / 0.02f, 0.05f);
 }
 
+TEST_F(BodyTest, KinematicBodyRidesADynamicBoatMovedByPhysics) {
+  GameObject* boat = Box("Boat", Vec3(0, 0, 0), true, Vec3(3, 0.5f, 3));
+  auto* boatBody = boat->GetComponent<Rigidbody>();
+  boatBody->useGravity = false;
+  boatBody->constraints = kFreezeRotation;
+  GameObject* dog = Sphere("Dog", Vec3(0, 1, 0), 0.4f, true);
+  dog->GetComponent<Rigidbody>()->isKinematic = true;
+  dog->GetTransform().SetParent(&boat->GetTransform(), true);
+  boatBody->SetVelocity(Vec3(0, 0, 2));
+  Seconds(1.0f);
+  const Vec3 boatAt = boat->GetTransform().Position();
+  EXPECT_NEAR(boatAt.z, 2.0f, 0.05f);
+  EXPECT_NEAR(glm::length(dog->GetTransform().Position() - (boatAt + Vec3(0, 1, 0))), 0, 1e-4f);
+  auto found = Physics::OverlapSphere(boatAt + Vec3(0, 1, 0), 0.1f);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(&found[0]->GetGameObject(), dog);
+}
+
 TEST_F(BodyTest, CapsuleCentreChangeTakesEffectAtOnce) {
   GameObject* dog = engine.CreateObject("Dog");
   auto* capsule = dog->AddComponent<CapsuleCollider>();
