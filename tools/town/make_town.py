@@ -47,7 +47,7 @@ SNOW = "#EEF3F4"
 PINE = "#3F8A4E"
 PINK = "#F27BA8"
 LILAC = "#B38CD9"
-MOSS = "#6DB452"
+MOSS = "#62AA4B"
 HILL_GRASS = "#8CCB5E"
 PAVING_JOINT = "#D8C58F"
 ROSE_FIELD = "#F3E7C4"
@@ -477,8 +477,15 @@ def ramp_template():
     kids = [
         box("Board", mid, (width, thick, RAMP_LENGTH), WOOD, euler=(-RAMP_ANGLE, 0, 0),
             collider="box"),
-        box("Deck", (0, rise / 2, deck_z), (5.0, rise, deck_d), WOOD_LIGHT, collider="box"),
-        box("DeckTop", (0, rise + 0.03, deck_z), (5.2, 0.06, deck_d + 0.2), WOOD),
+        # An open deck on posts: the dog may trot underneath it too.
+        box("Deck", (0, rise - 0.15, deck_z), (5.0, 0.3, deck_d), WOOD_LIGHT, collider="box"),
+        box("DeckBeam", (0, rise - 0.4, deck_z), (5.2, 0.22, 0.3), WOOD),
+        box("RailNorth", (-1.9, rise + 0.55, run + 0.1), (1.2, 0.1, 0.1), PANEL),
+        box("RailSouth", (0, rise + 0.55, deck_z + deck_d / 2 - 0.05), (1.0, 0.1, 0.1), PANEL),
+        box("RailSideWest", (-2.45, rise + 0.55, deck_z), (0.1, 0.1, deck_d), PANEL,
+            collider="box"),
+        box("RailSideEast", (2.45, rise + 0.55, deck_z), (0.1, 0.1, deck_d), PANEL,
+            collider="box"),
         box("RailWest", (-width / 2 - 0.05, rise / 2 + 0.5, run / 2),
             (0.12, 0.12, RAMP_LENGTH), PANEL, euler=(-RAMP_ANGLE, 0, 0)),
         box("RailEast", (width / 2 + 0.05, rise / 2 + 0.5, run / 2),
@@ -486,6 +493,12 @@ def ramp_template():
         box("Flag", (2.2, rise + 1.6, deck_z + 2.0), (0.1, 3.2, 0.1), INK),
         box("FlagCloth", (2.2, rise + 2.8, deck_z + 2.55), (0.05, 0.7, 1.0), ACCENT),
     ]
+    for k, (px, pz) in enumerate([(-2.3, run + 0.2), (2.3, run + 0.2), (-2.3, run + deck_d - 0.2),
+                                  (2.3, run + deck_d - 0.2)]):
+        kids.append(box("Post%d" % k, (px, rise / 2 - 0.15, pz), (0.3, rise - 0.3, 0.3), WOOD,
+                        collider="box"))
+        kids.append(box("RailPost%d" % k, (px + (0.15 if px > 0 else -0.15), rise + 0.3, pz),
+                        (0.1, 0.6, 0.1), PANEL))
     # Steps down the far side: visible treads over one smooth slope the dog walks on.
     steps, tread, step_rise = 14, 0.5, rise / 14
     start = run + deck_d
@@ -581,10 +594,12 @@ def cloud_template():
 
 def barrier_template():
     kids = [box("Board", (0, 0.8, 0), (3.6, 0.35, 0.12), PANEL),
-            box("StripeA", (-0.9, 0.8, 0.07), (0.5, 0.36, 0.02), ROOF_RED),
-            box("StripeB", (0.9, 0.8, 0.07), (0.5, 0.36, 0.02), ROOF_RED),
             box("LegWest", (-1.5, 0.4, 0), (0.12, 0.8, 0.12), INK),
             box("LegEast", (1.5, 0.4, 0), (0.12, 0.8, 0.12), INK)]
+    # Red bands through the board, showing on both faces.
+    for k, x in enumerate((-1.2, 0.0, 1.2)):
+        kids.append(box("Stripe%d" % k, (x, 0.8, 0), (0.45, 0.36, 0.14), ROOF_RED,
+                        euler=(0, 0, 0)))
     return template("Barrier", kids, [box_collider((0, 0.5, 0), (3.6, 1.0, 0.3))])
 
 

@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/player/OutDoorLoadDogs.h"
+#include "game/player/PlayerMoveController.h"
 #include "packages/camera_rig/CameraBrain.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
 #include "packages/camera_rig/VirtualCamera.h"
@@ -240,6 +241,26 @@ TEST_F(TownSceneTest, SpawnerBuildsTheDogAtTheSpawnAndHandsItToTheNormalRig) {
   Vec3 eye = main->GetTransform().Position();
   EXPECT_LT(eye.x, at.x - 3.0f);
   EXPECT_GT(eye.y, at.y + 1.5f);
+}
+
+// The dog swims once it is in the pond's deep water and stops when it is back on the lawn.
+TEST_F(TownSceneTest, DogSwimsInThePondAndWalksOutOfIt) {
+  auto* dog = engine.FindObjectOfType<PlayerMoveController>();
+  GameObject* zone = Find("Park/Pond/SwimZone");
+  ASSERT_TRUE(dog && zone);
+  const Vec3 pond = zone->GetTransform().Position();
+  struct Step {
+    Vec3 to;
+    bool swimming;
+  };
+  for (Step step : {Step{pond + Vec3(0, 1, 0), true}, Step{pond + Vec3(4, 1, -3), true},
+                    Step{pond + Vec3(24, 1, 0), false}}) {
+    RaycastHit ground;
+    ASSERT_TRUE(GroundBelow(step.to.x, step.to.z, ground));
+    dog->GetTransform().SetPosition(ground.point + Vec3(0, 0.05f, 0));
+    engine.RunFrames(10);
+    EXPECT_EQ(dog->isSwim, step.swimming) << step.to.x << " " << step.to.z;
+  }
 }
 
 // Later content finds its places by these paths.
