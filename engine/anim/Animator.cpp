@@ -550,7 +550,10 @@ void Animator::BuildPose(float dt) {
               : 1.0f;
       pose::CrossFade(layerPose_, nextPose_, t);
     }
-    pose::Overlay(pose_, layerPose_, i == 0 ? 1.0f : run.weight);
+    if (i > 0 && def.additive)
+      pose::Add(pose_, layerPose_, run.weight);
+    else
+      pose::Overlay(pose_, layerPose_, i == 0 ? 1.0f : run.weight);
     if (i == 0) {
       rootRates(run.current, turn, drift, 1 - t);
       if (run.transition) rootRates(run.next, turn, drift, t);

@@ -126,6 +126,12 @@ class Parser {
       else
         Error("layer " + Quote(name), "\"weight\" must be a number");
     }
+    if (auto b = j.find("blending"); b != j.end()) {
+      if (*b == "additive")
+        layer.additive = true;
+      else if (*b != "override")
+        Error("layer " + Quote(name), "\"blending\" must be \"override\" or \"additive\"");
+    }
     layer_ = &layer;
     rawStates_.clear();
     rawMachines_.clear();
@@ -154,11 +160,17 @@ class Parser {
     const std::string where = Where(index);
     for (auto& [key, value] : j.items()) {
       (void)value;
-      static const char* known[] = {"name",  "weight",   "default",     "states",    "machines",
-                                    "entry", "anyState", "transitions", "behaviours"};
-      if (std::find_if(std::begin(known), std::end(known),
-                       [&](const char* k) { return key == k; }) == std::end(known))
-        Error(where, "unknown key " + Quote(key));
+      static const char* known[] = {"name",  "default",     "states",    "machines",
+                                    "entry", "transitions", "behaviours"};
+      // Keys of a whole layer, which its root machine carries.
+      static const char* layerOnly[] = {"weight", "blending", "anyState"};
+      auto among = [&](const auto& list) {
+        return std::find_if(std::begin(list), std::end(list),
+                            [&](const char* k) { return key == k; }) != std::end(list);
+      };
+      if (!among(known) && !(parent < 0 && among(layerOnly)))
+        Error(where, "unknown key " + Quote(key) +
+                         (among(layerOnly) ? " (it belongs to a layer)" : std::string()));
     }
     if (auto states = j.find("states"); states != j.end()) {
       if (!states->is_array()) {

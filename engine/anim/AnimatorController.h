@@ -77,6 +77,7 @@ struct StateMachineDef {
 struct AnimatorLayerDef {
   std::string name;
   float weight = 1;
+  bool additive = false;  // adds its offsets to the layers below instead of replacing them
   std::vector<StateMachineDef> machines;  // [0] is the layer's root machine
   std::vector<AnimatorStateDef> states;
   std::vector<AnimatorTransition> anyState;

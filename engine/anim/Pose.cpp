@@ -40,6 +40,16 @@ void Overlay(Pose& result, const Pose& layer, float layerWeight) {
   }
 }
 
+void Add(Pose& result, const Pose& layer, float layerWeight) {
+  for (size_t i = 0; i < result.size() && i < layer.size(); ++i) {
+    const float w = layer[i].weight * layerWeight;
+    if (w <= 0) continue;
+    result[i].position += layer[i].position * w;
+    result[i].rotation += layer[i].rotation * w;
+    result[i].weight = 1;
+  }
+}
+
 }  // namespace pose
 
 namespace {

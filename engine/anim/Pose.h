@@ -28,6 +28,8 @@ void Sample(const ProceduralClip& clip, const std::vector<int>& slots, float pro
 void CrossFade(Pose& a, const Pose& b, float t);
 // Lays a layer over the result so far by the layer's weight.
 void Overlay(Pose& result, const Pose& layer, float layerWeight);
+// Adds a layer's offsets, scaled by the layer's weight, to the result so far.
+void Add(Pose& result, const Pose& layer, float layerWeight);
 }  // namespace pose
 
 // The transforms a pose is written to: bone names found under a root, with their rest poses.

@@ -58,6 +58,12 @@ TEST(AnimatorData, BadPiecesAreNamedAndLeftOutTheRestWorks) {
        "cannot be compared", "Move"},
       {"transition firing every step", WithBadPiece("", R"("anyState": [{"to": "Walk"}],)"),
        "would fire every step", "anyState"},
+      {"bad layer blending", WithBadPiece("", R"("blending": "multiply",)"), "\"blending\" must be",
+       "layer \"Base Layer\""},
+      {"layer key on a sub-machine",
+       WithBadPiece(
+           "", R"("machines": [{"name": "Naps", "weight": 0.5, "states": [{"name": "Nap"}]}],)"),
+       "unknown key \"weight\" (it belongs to a layer)", "Naps"},
       {"unknown behaviour field",
        WithBadPiece(R"("behaviours": [{"type": "JournalBehaviour", "fields": {"lable": "x"}}],)"),
        "unknown field \"lable\"", "JournalBehaviour"},

@@ -95,6 +95,19 @@ TEST_F(PoseTest, UpperLayerOverridesOnlyItsBonesByWeight) {
   EXPECT_NEAR(math::DeltaAngle(0, head->LocalEulerAngles().x), -10, 1e-3);
 }
 
+TEST(PoseLayers, AdditiveLayerAddsToThePoseBelow) {
+  Engine engine{HeadlessConfig()};
+  Animator* anim = MakeAnimator(engine, MakeController(R"({
+    "clips": {"Lift": {"length": 1, "bones": {"Head": {"rotation": {"x": -30}}}},
+              "Nod": {"length": 1, "bones": {"Head": {"rotation": {"x": 10}}}}},
+    "layers": [{"default": "Lift", "states": [{"name": "Lift", "clip": "Lift"}]},
+               {"name": "Nodding", "blending": "additive", "weight": 0.5,
+                "states": [{"name": "Nod", "clip": "Nod"}]}]})"));
+  Transform& head = engine.CreateObject("Head", &anim->GetTransform())->GetTransform();
+  engine.Frame();
+  EXPECT_NEAR(math::DeltaAngle(0, head.LocalEulerAngles().x), -30 + 5, 1e-3);
+}
+
 TEST_F(PoseTest, MissingBoneIsSkippedWithOneWarningPerController) {
   engine.Frame();
   EXPECT_EQ(log.Count("has no child \"Ghost\""), 1);
