@@ -87,6 +87,24 @@ std::string AudioSystem::SoundCacheFolder() const {
          std::to_string(SoundLibrary::kVersion);
 }
 
+void AudioSystem::RemoveOldSoundCaches() {
+  if (oldCachesRemoved_) return;
+  oldCachesRemoved_ = true;
+  // Renders of earlier versions are never played again; music runs to megabytes a loop.
+  fs::path root = fs::path(SoundCacheFolder()).parent_path();
+  std::string current = fs::path(SoundCacheFolder()).filename().string();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root, ec)) {
+    std::string name = entry.path().filename().string();
+    bool version = name.size() > 1 && name[0] == 'v' &&
+                   name.find_first_not_of("0123456789", 1) == std::string::npos;
+    if (version && name != current && entry.is_directory(ec)) {
+      std::error_code removeError;
+      fs::remove_all(entry.path(), removeError);
+    }
+  }
+}
+
 AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath, std::string& error) {
   auto cached = clips_.find(resourcePath);
   if (cached != clips_.end()) {
@@ -120,6 +138,7 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath, std::string&
       // Rendered once per data folder. The 16-bit file's own samples are played, so a first
       // run sounds exactly like every later one.
       std::vector<uint8_t> bytes = EncodeWav16(entry->render());
+      RemoveOldSoundCaches();
       if (!WriteBytes(file, bytes))
         Log::Warning("Sound cache: cannot write " + file + "; the sound is made again next run");
       if (!DecodeWav(bytes.data(), bytes.size(), pcm, cacheError)) {

@@ -76,6 +76,8 @@ class AudioSystem : public Service {
 
  private:
   void MixFrame();
+  // Deletes renders made by earlier versions of the sound library (once per run).
+  void RemoveOldSoundCaches();
   void Mix(size_t frames);
   void SourceGains(AudioSource& source, AudioListener* listener, float& left, float& right);
 
@@ -98,6 +100,7 @@ class AudioSystem : public Service {
   std::map<std::string, std::weak_ptr<const AudioClip>> clips_;
   std::map<std::string, AudioMixerPtr> mixers_;
   bool warnedNoListener_ = false, warnedListeners_ = false;
+  bool oldCachesRemoved_ = false;
 };
 
 }  // namespace pt

@@ -64,6 +64,25 @@ TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
   EXPECT_EQ(reread.samples, first);
 }
 
+TEST(LibraryTest, RendersOfEarlierVersionsAreRemoved) {
+  EngineConfig config = HeadlessConfig();
+  config.dataPath = TempFolder();
+  std::string root = config.dataPath + "/SoundCache";
+  for (const char* folder : {"/v1/Audio", "/v1000000/Music", "/keep/Audio"})
+    fs::create_directories(root + folder);
+  std::ofstream(root + "/v1/Audio/Bark.wav") << "old";
+  std::ofstream(root + "/notes.txt") << "mine";
+  Engine engine(config);
+  auto& audio = engine.GetService<AudioSystem>();
+  ASSERT_NE(audio.LoadClip("Audio/Click"), nullptr);
+  EXPECT_FALSE(fs::exists(root + "/v1"));
+  EXPECT_FALSE(fs::exists(root + "/v1000000"));
+  EXPECT_TRUE(fs::is_regular_file(audio.SoundCacheFolder() + "/Audio/Click.wav"));
+  // Only version folders go: anything else someone put there stays.
+  EXPECT_TRUE(fs::exists(root + "/keep/Audio"));
+  EXPECT_TRUE(fs::exists(root + "/notes.txt"));
+}
+
 TEST(LibraryTest, AFileInTheAssetsWinsAndBadNamesAreErrors) {
   std::string assets = TempFolder();
   fs::create_directories(assets + "/audio/Audio");
