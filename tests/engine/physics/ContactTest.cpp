@@ -224,18 +224,26 @@ TEST_F(ContactTest, DestroyedInUpdateReportsTheExitBeforeItsMemoryGoes) {
 TEST_F(ContactTest, SwitchingToKinematicInsideATriggerKeepsTheContact) {
   GameObject* water = Box("Water", Vec3(0, 0, 0), false, Vec3(10, 2, 10));
   water->GetComponent<BoxCollider>()->isTrigger = true;
-  GameObject* dog = Sphere("Dog", Vec3(0, 0, 0), 0.5f, true);
-  auto* body = dog->GetComponent<Rigidbody>();
-  body->useGravity = false;
-  auto* log = dog->AddComponent<ContactLog>();
+  // The dog starts dynamic; the toy starts kinematic (Bullet files such bodies apart).
+  std::vector<std::pair<Rigidbody*, ContactLog*>> riders;
+  for (bool startsKinematic : {false, true}) {
+    GameObject* o =
+        Sphere(startsKinematic ? "Toy" : "Dog", Vec3(startsKinematic ? 3 : 0, 0, 0), 0.5f, true);
+    auto* body = o->GetComponent<Rigidbody>();
+    body->useGravity = false;
+    body->isKinematic = startsKinematic;
+    riders.emplace_back(body, o->AddComponent<ContactLog>());
+  }
   Steps(3);
-  body->isKinematic = true;
+  for (auto& [body, log] : riders) body->isKinematic = !body->isKinematic;
   Steps(3);
-  body->isKinematic = false;
+  for (auto& [body, log] : riders) body->isKinematic = !body->isKinematic;
   Steps(3);
-  EXPECT_EQ(log->Count("TriggerEnter"), 1);
-  EXPECT_EQ(log->Count("TriggerExit"), 0);
-  EXPECT_EQ(log->Count("TriggerStay"), world.StepCount() - log->entries.front().step);
+  for (auto& [body, log] : riders) {
+    EXPECT_EQ(log->Count("TriggerEnter"), 1);
+    EXPECT_EQ(log->Count("TriggerExit"), 0);
+    EXPECT_EQ(log->Count("TriggerStay"), world.StepCount() - log->entries.front().step);
+  }
 }
 
 TEST_F(ContactTest, BecomingATriggerEndsTheCollisionAndStartsATriggerContact) {
