@@ -9,9 +9,17 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
 }
 
 Bounds3 MeshRenderer::WorldBounds() const {
-  const Mat4& m = GetTransform().LocalToWorldMatrix();
-  if (!mesh) return Bounds3::Transformed(m, Vec3(0), Vec3(0));
-  return Bounds3::Transformed(m, mesh->boundsMin, mesh->boundsMax);
+  // Worked out again only when the transform (or a parent) moved or the mesh changed: most of
+  // a town stands still, and every camera asks every frame.
+  const Transform& t = GetTransform();
+  uint64_t meshId = mesh ? mesh->id : 0;
+  if (t.Version() == boundsVersion_ && meshId == boundsMesh_) return bounds_;
+  const Mat4& m = t.LocalToWorldMatrix();
+  bounds_ = mesh ? Bounds3::Transformed(m, mesh->boundsMin, mesh->boundsMax)
+                 : Bounds3::Transformed(m, Vec3(0), Vec3(0));
+  boundsVersion_ = t.Version();
+  boundsMesh_ = meshId;
+  return bounds_;
 }
 
 void SkinnedMeshRenderer::Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {

@@ -13,6 +13,10 @@ class MeshRenderer : public Renderer {
   void SetMesh(MeshRef m) { mesh = std::move(m); }
   void SetPrimitive(PrimitiveType type) { mesh = Mesh::Primitive(type); }
   Bounds3 WorldBounds() const override;
+
+ private:
+  mutable Bounds3 bounds_;
+  mutable uint64_t boundsVersion_ = 0, boundsMesh_ = 0;
 };
 
 // A model's body. Models here are built from primitives, so a body is a mesh renderer whose

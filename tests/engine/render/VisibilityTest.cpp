@@ -60,6 +60,23 @@ TEST_F(Visibility, HooksFireWhenLeavingAndReenteringTheView) {
   EXPECT_EQ(Step(), Events{"invisible"});
 }
 
+TEST_F(Visibility, MovingAParentOrChangingTheMeshMovesTheBounds) {
+  GameObject* cart = engine.CreateObject("Cart");
+  thing->GetTransform().SetParent(&cart->GetTransform(), false);
+  thing->GetTransform().SetLocalPosition(Vec3(0, 0, 10));
+  EXPECT_EQ(Step(), Events{"visible"});
+  cart->GetTransform().SetPosition(Vec3(0, 0, -30));  // carries the thing behind the camera
+  EXPECT_EQ(Step(), Events{"invisible"});
+  cart->GetTransform().SetPosition(Vec3(0, 0, 0));
+  EXPECT_EQ(Step(), Events{"visible"});
+
+  // Off to the side, a 10 m plane still reaches into the view where a 1 m box does not.
+  thing->GetTransform().SetLocalPosition(Vec3(12, 0, 10));
+  EXPECT_EQ(Step(), Events{"invisible"});
+  renderer->SetPrimitive(PrimitiveType::Plane);
+  EXPECT_EQ(Step(), Events{"visible"});
+}
+
 TEST_F(Visibility, DisabledRenderersAndCamerasHideButDisabledWatchersStillHear) {
   Step();
   watcher->SetEnabled(false);  // a disabled component still gets visibility hooks
