@@ -85,6 +85,18 @@ TEST_F(Rendered, KnownObjectAndOverlayShowTheirColours) {
   panel.color = Hex(0x3A3F58);
   panel.radius = 8;
   engine->GetService<Draw2D>().Submit(panel);
+  // A crosshair picture near the top right, placed as immediate-mode drawing does: y down.
+  auto cross = std::make_shared<Picture>();
+  cross->width = cross->height = 2;
+  cross->rgba = std::vector<uint8_t>(16, 0);
+  for (int i = 0; i < 4; ++i) {
+    cross->rgba[i * 4] = 0xFF;
+    cross->rgba[i * 4 + 1] = 0x8A;
+    cross->rgba[i * 4 + 2] = 0x3D;
+    cross->rgba[i * 4 + 3] = 0xFF;
+  }
+  cross->id = Picture::NextId();
+  engine->GetService<Draw2D>().DrawTexture(Rect2D{600, 10, 20, 20}, cross);
   engine->Frame();
 
   Picture frame;
@@ -98,6 +110,10 @@ TEST_F(Rendered, KnownObjectAndOverlayShowTheirColours) {
   Vec4 ui = PixelAt(frame, 40, 30);
   Vec4 navy = Hex(0x3A3F58);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(ui[c], navy[c], 2.5f / 255);
+  Vec4 mark = PixelAt(frame, 610, 340);  // 20 px below the top edge, y up
+  Vec4 accent = Hex(0xFF8A3D);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(mark[c], accent[c], 2.5f / 255);
+  EXPECT_GT(PixelAt(frame, 610, 20).b, 0.5f) << "not at the bottom: y points down";
   // The rounded corner leaves the sky showing through.
   Vec4 corner = PixelAt(frame, 10, 10);
   EXPECT_GT(corner.b, 0.6f);
