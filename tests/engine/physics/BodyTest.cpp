@@ -112,6 +112,29 @@ TEST_F(BodyTest, KinematicBodyRidesADynamicBoatMovedByPhysics) {
   EXPECT_EQ(&found[0]->GetGameObject(), dog);
 }
 
+TEST_F(BodyTest, BodyAddedOrRemovedAtRunTimeTakesOverTheCollidersBelowIt) {
+  GameObject* crate = Box("Crate", Vec3(0, 5, 0), false);
+  GameObject* lid = engine.CreateObject("Lid", &crate->GetTransform());
+  lid->GetTransform().SetLocalPosition(Vec3(0, 0.6f, 0));
+  lid->AddComponent<BoxCollider>()->size = Vec3(1, 0.2f, 1);
+  Steps(5);
+  EXPECT_EQ(crate->GetTransform().Position().y, 5.0f);  // static so far
+  auto* body = crate->AddComponent<Rigidbody>();
+  Steps(10);
+  EXPECT_LT(crate->GetTransform().Position().y, 4.9f);
+  EXPECT_EQ(lid->GetComponent<BoxCollider>()->AttachedRigidbody(), body);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), &hit));
+  EXPECT_EQ(&hit.collider->GetGameObject(), lid);
+  EXPECT_EQ(hit.GetRigidbody(), body);
+  engine.Destroy(body);
+  const float y = crate->GetTransform().Position().y;
+  Steps(10);
+  EXPECT_EQ(crate->GetTransform().Position().y, y);  // static again
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 20, 0), Vec3(0, -1, 0), &hit));
+  EXPECT_EQ(hit.GetRigidbody(), nullptr);
+}
+
 TEST_F(BodyTest, CapsuleCentreChangeTakesEffectAtOnce) {
   GameObject* dog = engine.CreateObject("Dog");
   auto* capsule = dog->AddComponent<CapsuleCollider>();
