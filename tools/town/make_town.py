@@ -440,25 +440,25 @@ def fountain_template():
     kids = [
         shape("Rim", "Cylinder", (0, 0.35, 0), (7.4, 0.35, 7.4), STONE),
         shape("Water", "Cylinder", (0, 0.62, 0), (6.7, 0.05, 6.7), WATER),
-        shape("Column", "Cylinder", (0, 1.3, 0), (0.8, 1.0, 0.8), STONE),
-        shape("Bowl", "Cylinder", (0, 2.3, 0), (3.0, 0.18, 3.0), STONE),
-        shape("BowlWater", "Cylinder", (0, 2.45, 0), (2.6, 0.04, 2.6), WATER),
-        shape("Spout", "Sphere", (0, 2.75, 0), (0.7, 0.7, 0.7), COIN),
-        {"name": "Spray", "position": [0, 2.9, 0], "components": [{
+        shape("Column", "Cylinder", (0, 1.6, 0), (0.8, 1.6, 0.8), STONE),
+        shape("Bowl", "Cylinder", (0, 3.2, 0), (3.2, 0.18, 3.2), STONE),
+        shape("BowlWater", "Cylinder", (0, 3.35, 0), (2.8, 0.04, 2.8), WATER),
+        shape("Spire", "Cylinder", (0, 4.2, 0), (0.35, 0.9, 0.35), STONE),
+        shape("Spout", "Sphere", (0, 5.25, 0), (0.9, 0.9, 0.9), COIN),
+        {"name": "Spray", "position": [0, 5.4, 0], "components": [{
             "type": "ParticleSystem",
-            "fields": {"startLifetime": 1.1, "startSpeed": 4.2, "startSize": 0.28,
+            "fields": {"startLifetime": 1.3, "startSpeed": 4.5, "startSize": 0.3,
                        "endSize": 0.12, "startColor": [0.75, 0.9, 1.0, 0.9],
                        "endColor": [0.85, 0.95, 1.0, 0.0], "gravityModifier": 0.9,
-                       "emissionRate": 28, "coneAngle": 20, "shapeRadius": 0.15,
-                       "maxParticles": 60, "randomSpeed": 0.25}}]},
+                       "emissionRate": 30, "coneAngle": 22, "shapeRadius": 0.15,
+                       "maxParticles": 70, "randomSpeed": 0.25}}]},
     ]
-    # Two boxes turned 45 degrees apart make an octagon around the round rim.
-    comps = [box_collider((0, 0.6, 0), (7.0, 1.2, 2.9)),
-             box_collider((0, 0.6, 0), (2.9, 1.2, 7.0)),
-             box_collider((0, 1.5, 0), (1.6, 3.0, 1.6))]
-    kids.append({"name": "RimDiagonal", "euler": [0, 45, 0],
-                 "components": [box_collider((0, 0.6, 0), (7.0, 1.2, 2.9)),
-                                box_collider((0, 0.6, 0), (2.9, 1.2, 7.0))]})
+    # Four squares turned 22.5 degrees apart: a sixteen-sided rim to bump into.
+    comps = [box_collider((0, 0.6, 0), (7.0, 1.2, 7.0)),
+             box_collider((0, 2.0, 0), (1.6, 4.0, 1.6))]
+    for k, yaw in enumerate((22.5, 45, 67.5)):
+        kids.append({"name": "RimTurn%d" % k, "euler": [0, yaw, 0],
+                     "components": [box_collider((0, 0.6, 0), (7.0, 1.2, 7.0))]})
     return template("Fountain", kids, comps)
 
 
