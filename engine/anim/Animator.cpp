@@ -26,7 +26,8 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
       .Method("SetTrigger", &Animator::SetTrigger)
       .Method("ResetTrigger", &Animator::ResetTrigger)
       .Method("Play", &Animator::PlayState)
-      .Method("Rebind", &Animator::Rebind);
+      .Method("Rebind", &Animator::Rebind)
+      .Method("LogDescription", &Animator::LogDescription);
 }
 
 void Animator::Awake() {
@@ -495,6 +496,11 @@ void Animator::LogState(int i, const std::string& what) const {
   if (!Logging()) return;
   Log::Info("Animator '" + GetGameObject().Path() + "' layer \"" + controller_->layers[i].name +
             "\": " + what);
+}
+
+void Animator::LogDescription() {
+  EnsureBound();
+  Log::Info("Animator " + Describe());
 }
 
 std::string Animator::Describe() const {

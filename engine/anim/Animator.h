@@ -73,6 +73,8 @@ class Animator : public Component {
   // One line for authors: the object, then per layer the current state, its tag and
   // normalized time, and the next state with the transition's progress.
   std::string Describe() const;
+  // Logs Describe(); scripted input can call it by name to see an animator at a given frame.
+  void LogDescription();
 
   // --- Engine internals ---
   // One animator step of `dt` seconds of game time.

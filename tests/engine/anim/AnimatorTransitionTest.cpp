@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/TypeRegistry.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -243,6 +244,24 @@ TEST(AnimatorExitTime, LoopingStateChecksAnExitTimeOfOneAtEveryPass) {
   }
   EXPECT_EQ(frames, 10);  // at the end of the second pass (frame 30), not at once
   EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name, "Yawn");
+}
+
+TEST_F(AnimatorTransitionTest, AuthorsSeeStateChangesAndTheCurrentState) {
+  LogCapture log;
+  Animator* other = MakeAnimator(engine, MakeController(kLocomotion), "Cat");
+  engine.GetService<AnimationSystem>().SetStateLogFilter("Dog");
+  engine.Frame();
+  anim->SetBool("Move", true);
+  other->SetBool("Move", true);
+  engine.Frame();
+  EXPECT_TRUE(log.Contains("Animator 'Dog' layer \"Base Layer\": starts in Idle"));
+  EXPECT_TRUE(log.Contains("Idle -> Walk (into Walk, 0.09 s)"));
+  EXPECT_FALSE(log.Contains("'Cat'"));
+  EXPECT_EQ(anim->Describe(), "Dog: [Base Layer] Idle #Idle 0.07 -> Walk 0%");
+  engine.RunFrames(3);
+  EXPECT_TRUE(log.Contains("\": in Walk"));
+  other->LogDescription();
+  EXPECT_TRUE(log.Contains("Animator Cat: [Base Layer] Walk #Move"));
 }
 
 TEST(AnimatorHash, IsStableAndZeroForEmpty) {
