@@ -1103,6 +1103,10 @@ def fairground():
             flat("Entrance", 58, -20.5, 6, 23, PATH, top=0.05),
             inst("Carousel", 60, -56, name="Carousel")]
     kids.append(inst("FerrisWheel", 78, -74, 90, name="FerrisWheel"))
+    for i, (x, z, yaw, colour) in enumerate([(44, -48, 135, ROOF_BLUE), (76, -48, -135, LEAF_DARK),
+                                             (60, -88, 0, COIN)]):
+        kids.append(inst("Stall", x, z, yaw, name="Kiosk%d" % i,
+                         overrides=[colour_override("AwningStripe", colour)]))
     tents = [(38, -42, ROOF_BLUE), (82, -42, ROOF_RED), (38, -80, ROOF_ORANGE),
              (56, -84, ROOF_BLUE)]
     for i, (x, z, roof) in enumerate(tents):
