@@ -33,6 +33,7 @@ ROOF_BLUE = "#5B8DD9"
 WALL_CREAM = "#F6EBD9"
 WALL_SAND = "#E7C9A0"
 WOOD = "#A8734A"
+WOOD_LIGHT = "#C79467"
 LEAF_DARK = "#4E9F4A"
 LEAF_LIGHT = "#8CCB5E"
 PANEL = "#FFF8EC"
@@ -92,11 +93,6 @@ def rotate(v, euler):
 def smoothstep(t):
     t = max(0.0, min(1.0, t))
     return t * t * (3 - 2 * t)
-
-
-def octagon_norm(dx, dz):
-    ax, az = abs(dx), abs(dz)
-    return max(ax, az, (ax + az) / math.sqrt(2))
 
 
 def r3(v):
@@ -190,7 +186,10 @@ def terrain_kind(tri):
 
 def terrain_template():
     vertices = [r3(grid_vertex(i, k)) for k in range(N) for i in range(N)]
-    index = lambda v: v[1] * N + v[0]  # noqa: E731
+
+    def index(v):
+        return v[1] * N + v[0]
+
     all_tris = []
     parts = {"grass": [], "moss": [], "hill": [], "snow": []}
     for k in range(N - 1):
@@ -516,7 +515,6 @@ def ramp_template():
     return template("Ramp", kids)
 
 
-WOOD_LIGHT = "#C79467"
 
 
 def carousel_template():
@@ -598,8 +596,7 @@ def barrier_template():
             box("LegEast", (1.5, 0.4, 0), (0.12, 0.8, 0.12), INK)]
     # Red bands through the board, showing on both faces.
     for k, x in enumerate((-1.2, 0.0, 1.2)):
-        kids.append(box("Stripe%d" % k, (x, 0.8, 0), (0.45, 0.36, 0.14), ROOF_RED,
-                        euler=(0, 0, 0)))
+        kids.append(box("Stripe%d" % k, (x, 0.8, 0), (0.45, 0.36, 0.14), ROOF_RED))
     return template("Barrier", kids, [box_collider((0, 0.5, 0), (3.6, 1.0, 0.3))])
 
 
