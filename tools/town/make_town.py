@@ -909,6 +909,9 @@ def streets():
     return group("Streets", kids)
 
 
+LAWN_TOP = 0.06  # the square's lawns: drawn a hair above the paving, over flat ground
+
+
 def centre_square():
     kids = [flat("Paving", 0, 0, 44, 44, PATH, top=0.04)]
     # Joints between the paving stones, then a compass rose where the dog starts.
@@ -931,8 +934,8 @@ def centre_square():
     # Four lawns in the corners, kerbed in stone, leave a cross of paving through the middle.
     for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         x, z = sx * 15.5, sz * 15.5
-        kids.append(flat("Kerb%d" % i, x, z, 11.6, 11.6, STONE, top=0.08))
-        kids.append(flat("Lawn%d" % i, x, z, 10.8, 10.8, GRASS, top=0.1))
+        kids.append(flat("Kerb%d" % i, x, z, 11.6, 11.6, STONE, top=0.05))
+        kids.append(flat("Lawn%d" % i, x, z, 10.8, 10.8, GRASS, top=LAWN_TOP))
     kids += [
         shape("FountainRing", "Cylinder", (0, 0.03, 12), (13, 0.02, 13), STONE, shadows=False),
         inst("Fountain", 0, 12, name="Fountain"),
@@ -941,13 +944,13 @@ def centre_square():
     benches = [(-15.5, 9.0, 180), (15.5, 9.0, 180), (-15.5, -9.0, 0), (15.5, -9.0, 0),
                (-9.0, 15.5, 90), (9.0, 15.5, -90), (-9.0, -15.5, 90), (9.0, -15.5, -90)]
     for i, (x, z, yaw) in enumerate(benches):
-        kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i, y=0.1))
+        kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i, y=LAWN_TOP))
     for i, (x, z) in enumerate([(-10, -10), (10, -10), (-10, 10), (10, 10)]):
-        kids.append(inst("LampPost", x, z, name="Lamp%d" % i, y=0.1))
+        kids.append(inst("LampPost", x, z, name="Lamp%d" % i, y=LAWN_TOP))
     for i, (x, z) in enumerate([(-17, 17), (17, 17), (-14, -14), (17, -17)]):
-        kids.append(inst("Flowers", x, z, name="Flowers%d" % i, y=0.1))
+        kids.append(inst("Flowers", x, z, name="Flowers%d" % i, y=LAWN_TOP))
     for i, (x, z) in enumerate([(-17, -18), (18, 14), (-18, 13), (14, -18)]):
-        kids.append(inst("TreeRound", x, z, i * 80.0, name="Tree%d" % i, y=0.1))
+        kids.append(inst("TreeRound", x, z, i * 80.0, name="Tree%d" % i, y=LAWN_TOP))
     kids.append(group("Spots", [
         spot("Mailbox", -5.5, -6.5),
         spot("Pigeons", 6, -6),
