@@ -69,6 +69,7 @@ class Collider : public Component {
   bool part_ = false;          // a solid shape inside body_'s compound
   bool inWorld_ = false;       // own object added to the Bullet world
   Signature applied_{};
+  bool shapeBuilt_ = false;  // BuildShape ran for applied_ and appliedScale_
   Vec3 appliedScale_{0};
   int appliedLayer_ = -1;
   bool appliedTrigger_ = false;

@@ -393,7 +393,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
                            c.isTrigger != c.appliedTrigger_ || layer != c.appliedLayer_;
   Vec3 scale = recheck ? tr.LossyScale() : c.appliedScale_;
   Collider::Signature sig = c.ShapeSignature();
-  const bool shapeChanged = live && (sig != c.applied_ || scale != c.appliedScale_ || !c.shape_);
+  const bool shapeChanged =
+      live && (sig != c.applied_ || scale != c.appliedScale_ || !c.shapeBuilt_);
   if (!modeChanged && !shapeChanged) {
     if (tr.Version() == c.seenVersion_) return;
     if (c.inWorld_) {
@@ -412,7 +413,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   RemoveOwnObject(c);
   if (shapeChanged) {
     if (c.shape_) bullet_->graveyard.push_back(std::move(c.shape_));
+    // Built once per set of parameters, even when they make no shape (and say why).
     c.shape_ = c.BuildShape(scale);
+    c.shapeBuilt_ = true;
   }
   c.live_ = live;
   c.body_ = body;

@@ -114,6 +114,17 @@ TEST_F(QueryTest, MisuseGivesNoHitsAndNoCrash) {
   EXPECT_TRUE(Physics::OverlapSphere(Vec3(0), -1).empty());
   // An endless ray still hits.
   EXPECT_TRUE(Physics::Raycast(Vec3(0), Vec3(1, 0, 0), &hit));
+  // A mesh naming vertices it lacks keeps its good triangles and says so once.
+  LogCapture log;
+  GameObject* floor = engine.CreateObject("Floor");
+  floor->GetTransform().SetPosition(Vec3(20, 0, 0));
+  floor->AddComponent<MeshCollider>()->SetMesh({Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(1, 0, 0)},
+                                               {0, 1, 2, 0, 1, 7});
+  GameObject* broken = engine.CreateObject("Broken");
+  broken->AddComponent<MeshCollider>()->SetMesh({Vec3(0, 0, 0)}, {0, 1, 2});
+  Steps(5);
+  EXPECT_TRUE(Physics::Raycast(Vec3(20.2f, 1, 0.2f), Vec3(0, -1, 0), &hit));
+  EXPECT_EQ(log.Errors().size(), 2u);  // one for each mesh, not one every step
 }
 
 TEST_F(QueryTest, GroundMeshIsSeamlessForRaysAndRollingBalls) {
