@@ -36,6 +36,7 @@ class AnimationSystem : public Service {
   // State changes of every animator whose object path contains `filter` are logged ("*" logs
   // all, empty none). Starts from the environment variable PAWTOWN_ANIMATOR_LOG.
   void SetStateLogFilter(std::string filter) { logFilter_ = std::move(filter); }
+  bool LogsSomeStates() const { return !logFilter_.empty(); }
   bool LogsStatesOf(const std::string& path) const;
   // Animator::Describe() of every live animator, for a debug view.
   std::vector<std::string> Describe() const;

@@ -15,7 +15,6 @@ PT_REGISTER_COMPONENT(Animator);
 
 namespace {
 constexpr int kMaxMachineDepth = 32;
-
 }  // namespace
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
@@ -489,7 +488,7 @@ void Animator::ExitState(int i, const Playing& p) {
 bool Animator::Logging() const {
   if (logStates) return true;
   const auto* system = GetEngine().FindService<AnimationSystem>();
-  return system && system->LogsStatesOf(GetGameObject().Path());
+  return system && system->LogsSomeStates() && system->LogsStatesOf(GetGameObject().Path());
 }
 
 void Animator::LogState(int i, const std::string& what) const {
