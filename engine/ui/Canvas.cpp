@@ -52,7 +52,7 @@ RenderMode Canvas::EffectiveRenderMode() {
 }
 
 RectTransform* Canvas::Rect() const {
-  return GetGameObject().GetComponent<RectTransform>();
+  return RectTransform::Of(GetGameObject());
 }
 
 void Canvas::FitScreen(int width, int height) {

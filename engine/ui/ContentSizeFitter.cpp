@@ -15,7 +15,7 @@ void ContentSizeFitter::Reflect(TypeBuilder<ContentSizeFitter>& t) {
 PT_REGISTER_COMPONENT(ContentSizeFitter);
 
 void ContentSizeFitter::LayoutSelf() {
-  RectTransform* rt = GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Of(GetGameObject());
   if (!rt) return;
   Vec2 preferred(-1);
   if (GridLayoutGroup* grid = GetComponent<GridLayoutGroup>(); grid && grid->IsEnabled())

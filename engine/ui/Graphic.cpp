@@ -12,7 +12,7 @@ void Graphic::Reflect(TypeBuilder<Graphic>& t) {
 PT_REGISTER_COMPONENT(Graphic);
 
 RectTransform* Graphic::Rect() const {
-  return GetGameObject().GetComponent<RectTransform>();
+  return RectTransform::Of(GetGameObject());
 }
 
 void Graphic::AddRect(UIDrawList& out, const ui::Box& box, Vec4 color, float radius,

@@ -37,7 +37,7 @@ std::vector<RectTransform*> LaidOutChildren(const Transform& t) {
   std::vector<RectTransform*> out;
   for (Transform* c : t.Children())
     if (c->GetGameObject().ActiveInHierarchy())
-      if (RectTransform* rt = c->GetGameObject().GetComponent<RectTransform>()) out.push_back(rt);
+      if (RectTransform* rt = RectTransform::Of(c->GetGameObject())) out.push_back(rt);
   return out;
 }
 }  // namespace
@@ -47,12 +47,12 @@ int GridLayoutGroup::CellCount() const {
 }
 
 Vec2 GridLayoutGroup::PreferredSize() const {
-  RectTransform* rt = GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Of(GetGameObject());
   return ui::GridPreferredSize(Settings(), rt ? rt->Size() : Vec2(0), CellCount());
 }
 
 void GridLayoutGroup::LayoutChildren() {
-  RectTransform* rt = GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Of(GetGameObject());
   if (!rt) return;
   std::vector<RectTransform*> children = LaidOutChildren(GetTransform());
   std::vector<Vec2> cells =

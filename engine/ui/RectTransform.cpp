@@ -18,9 +18,16 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 }
 PT_REGISTER_COMPONENT(RectTransform);
 
+RectTransform* RectTransform::Of(const GameObject& object) {
+  static const TypeInfo* const info = &TypeRegistry::Get().InfoFor<RectTransform>();
+  for (const auto& c : object.Components())
+    if (&c->Type() == info && c->IsAlive()) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
 RectTransform* RectTransform::ParentRect() const {
   Transform* parent = GetTransform().Parent();
-  return parent ? parent->GetGameObject().GetComponent<RectTransform>() : nullptr;
+  return parent ? Of(parent->GetGameObject()) : nullptr;
 }
 
 Canvas* RectTransform::GetCanvas() const {
@@ -38,8 +45,8 @@ Vec2 RectTransform::Size() const {
 Vec2 RectTransform::LayoutLocalPosition() const {
   const RectTransform* parent = ParentRect();
   if (!parent) return anchoredPosition;
-  return ui::PlaceRect(parent->Size(), parent->pivot, anchorMin, anchorMax, pivot,
-                       anchoredPosition, sizeDelta)
+  return ui::PlaceRect(parent->Size(), parent->pivot, anchorMin, anchorMax, pivot, anchoredPosition,
+                       sizeDelta)
       .localPosition;
 }
 
@@ -103,7 +110,9 @@ void RectTransform::SetLocalPosition(const Vec3& p) {
   written_ = true;
 }
 
-Vec3 RectTransform::LocalPosition() const { return GetTransform().LocalPosition(); }
+Vec3 RectTransform::LocalPosition() const {
+  return GetTransform().LocalPosition();
+}
 
 void RectTransform::Stretch(const Vec2& offsetMin, const Vec2& offsetMax) {
   anchorMin = Vec2(0);

@@ -10,6 +10,7 @@ namespace pt {
 template <class T>
 class TypeBuilder;
 class Canvas;
+class GameObject;
 
 enum class RectAxis { Horizontal = 0, Vertical = 1 };
 
@@ -29,6 +30,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta{100, 100};
 
   static void Reflect(TypeBuilder<RectTransform>& t);
+  // The rect transform on `object`, or null. Faster than GetComponent (the layout pass asks for
+  // every parent of every widget): the type has no subclasses, so its exact type is matched.
+  static RectTransform* Of(const GameObject& object);
 
   // The parent's rect transform, or null for a root of the UI.
   RectTransform* ParentRect() const;

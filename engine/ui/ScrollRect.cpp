@@ -28,7 +28,7 @@ PT_REGISTER_COMPONENT(ScrollRect);
 
 RectTransform* ScrollRect::View() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return GetComponent<RectTransform>();
+  return RectTransform::Of(GetGameObject());
 }
 
 bool ScrollRect::Bounds(ui::Box& view, ui::Box& contentBox) const {

@@ -55,7 +55,7 @@ void Slider::SetFromPointer(const Vec2& screen) {
   if (RectTransform* h = handleRect.Get()) area = h->ParentRect();
   if (!area)
     if (RectTransform* f = fillRect.Get()) area = f->ParentRect();
-  if (!area) area = GetComponent<RectTransform>();
+  if (!area) area = RectTransform::Of(GetGameObject());
   if (!area) return;
   ui::Box r = area->Rect();
   Vec2 local = area->WorldToLocal(Vec3(screen, 0));

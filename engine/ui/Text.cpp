@@ -31,7 +31,8 @@ PT_REGISTER_COMPONENT(Text);
 FontAtlas* Text::Atlas(int pixelSize) {
   std::string name = font.empty() ? std::string(theme::kFont) : font;
   if (fontStyle == FontStyle::Bold && name == theme::kFont) name = theme::kFontBold;
-  return GetEngine().GetService<FontLibrary>().Get(name, pixelSize);
+  if (!fonts_) fonts_ = &GetEngine().GetService<FontLibrary>();
+  return fonts_->Get(name, pixelSize);
 }
 
 int Text::FitSize(const ui::Box& box, float scale) {

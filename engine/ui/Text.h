@@ -54,6 +54,7 @@ class Text : public Graphic {
   int FitSize(const ui::Box& box, float scale);
 
   int lastSize_ = 0;
+  FontLibrary* fonts_ = nullptr;  // the engine's, looked up once
   // Cache of the last layout, rebuilt when anything it depends on changes.
   struct Key {
     std::string text, font;

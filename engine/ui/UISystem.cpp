@@ -114,17 +114,36 @@ void UISystem::Rebuild(bool finalPass) {
   }
 }
 
+const UISystem::Kinds& UISystem::KindsOf(const Component& c) {
+  auto it = kinds_.find(&c.Type());
+  if (it != kinds_.end()) return it->second;
+  // Once per type: the casts below are what the passes would otherwise pay per component and
+  // frame.
+  Component* p = const_cast<Component*>(&c);
+  Kinds k;
+  k.layout = dynamic_cast<IUILayoutElement*>(p) != nullptr;
+  k.graphic = dynamic_cast<Graphic*>(p) != nullptr;
+  k.canvas = dynamic_cast<Canvas*>(p) != nullptr;
+  k.group = dynamic_cast<CanvasGroup*>(p) != nullptr;
+  k.rectMask = dynamic_cast<RectMask2D*>(p) != nullptr;
+  k.mask = dynamic_cast<Mask*>(p) != nullptr;
+  return kinds_.emplace(&c.Type(), k).first->second;
+}
+
 void UISystem::LayoutNode(Transform& t, bool finalPass) {
   GameObject& go = t.GetGameObject();
   if (!go.ActiveInHierarchy()) return;
   std::vector<IUILayoutElement*> elements;
+  Canvas* canvas = nullptr;
   for (auto& comp : go.Components()) {
-    if (!comp->IsAlive() || !comp->IsEnabled()) continue;
-    if (auto* e = dynamic_cast<IUILayoutElement*>(comp.get())) elements.push_back(e);
+    if (!comp->IsAlive()) continue;
+    const Kinds& k = KindsOf(*comp);
+    if (k.canvas && !canvas) canvas = static_cast<Canvas*>(comp.get());
+    if (k.layout && comp->IsEnabled())
+      elements.push_back(dynamic_cast<IUILayoutElement*>(comp.get()));
   }
   for (auto* e : elements) e->LayoutSelf();
-  RectTransform* rt = go.GetComponent<RectTransform>();
-  Canvas* canvas = go.GetComponent<Canvas>();
+  RectTransform* rt = RectTransform::Of(go);
   bool fitted = canvas && canvas->IsRootCanvas() && canvas->renderMode != RenderMode::WorldSpace;
   if (rt && !fitted) rt->ApplyLayout();
   for (auto* e : elements) e->LayoutChildren();
@@ -151,7 +170,7 @@ std::function<bool(const Vec3&, Vec2&)> UISystem::ProjectorFor(Canvas& canvas) c
 }
 
 bool UISystem::ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const {
-  RectTransform* rt = t.GetGameObject().GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Of(t.GetGameObject());
   if (!rt) return false;
   if (!world) {
     out = rt->WorldBox();
@@ -175,9 +194,24 @@ bool UISystem::ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale)
 void UISystem::DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool blocks, bool world) {
   GameObject& go = t.GetGameObject();
   if (!go.ActiveInHierarchy()) return;
-  if (Canvas* c = go.GetComponent<Canvas>(); c && c != sorting && c->SortingCanvas() == c)
+  Canvas* canvas = nullptr;
+  Mask* mask = nullptr;
+  RectMask2D* rectMask = nullptr;
+  std::vector<CanvasGroup*> groups;
+  std::vector<Graphic*> graphics;
+  for (auto& comp : go.Components()) {
+    if (!comp->IsAlive()) continue;
+    const Kinds& k = KindsOf(*comp);
+    Component* c = comp.get();
+    if (k.canvas && !canvas) canvas = static_cast<Canvas*>(c);
+    if (k.group) groups.push_back(static_cast<CanvasGroup*>(c));
+    if (k.graphic) graphics.push_back(static_cast<Graphic*>(c));
+    if (k.mask && !mask) mask = static_cast<Mask*>(c);
+    if (k.rectMask && !rectMask) rectMask = static_cast<RectMask2D*>(c);
+  }
+  if (canvas && canvas != sorting && canvas->SortingCanvas() == canvas)
     return;  // drawn in its own turn
-  for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+  for (CanvasGroup* g : groups) {
     if (!g->IsEnabled()) continue;
     if (g->ignoreParentGroups) {
       ctx.alpha = 1;
@@ -191,13 +225,12 @@ void UISystem::DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool b
   bool placed = ScreenBoxOf(t, world, box, scale);
   if (placed) {
     ctx.scale = scale;
-    Mask* mask = go.GetComponent<Mask>();
-    for (Graphic* g : go.GetComponents<Graphic>()) {
+    for (Graphic* g : graphics) {
       if (!g->IsEnabled() || !g->Shown()) continue;
       if (!mask || mask->showMaskGraphic) g->Populate(drawn_, box, ctx);
       if (g->raycastTarget && blocks) hits_.push_back({g, box, ctx.clipped, ctx.clip});
     }
-    if (RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->IsEnabled()) {
+    if (rectMask && rectMask->IsEnabled()) {
       ctx.clip = ctx.clipped ? Intersect(ctx.clip, box) : box;
       ctx.clipped = true;
     }

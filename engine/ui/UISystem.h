@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -13,7 +14,9 @@
 namespace pt {
 
 class Canvas;
+class Component;
 class Graphic;
+struct TypeInfo;
 class Transform;
 struct Sprite;
 struct UIDrawContext;
@@ -62,6 +65,12 @@ class UISystem : public Service {
     bool clipped = false;
     ui::Box clip;
   };
+  // What a component type takes part in, found once per type.
+  struct Kinds {
+    bool layout = false, graphic = false, canvas = false, group = false, rectMask = false,
+         mask = false;
+  };
+  const Kinds& KindsOf(const Component& c);
   void Rebuild(bool finalPass);
   void LayoutNode(Transform& t, bool finalPass);
   void DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool blocks, bool world);
@@ -74,6 +83,7 @@ class UISystem : public Service {
   UIDrawList drawn_;
   std::vector<HitEntry> hits_;
   std::map<std::string, PictureRef> pictures_;
+  std::unordered_map<const TypeInfo*, Kinds> kinds_;
   std::function<bool(const Vec3&, Vec2&)> worldToScreen_;
   std::function<bool(const Vec3&, Vec2&)> project_;  // the canvas being drawn
 };

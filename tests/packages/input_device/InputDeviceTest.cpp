@@ -108,6 +108,33 @@ TEST(InputDevice, KeyboardStick) {
   }
 }
 
+TEST(InputDevice, GamepadDrivesTheSameDevice) {
+  PadFixture f;
+  Input& in = f.In();
+  in.SetGamepadConnected(0, true);
+  struct Case {
+    GamepadButton pad;
+    int button;
+  };
+  for (Case c : {Case{GamepadButton::A, 1}, Case{GamepadButton::X, 2}, Case{GamepadButton::Y, 3},
+                 Case{GamepadButton::B, 4}}) {
+    in.SetGamepadButton(0, c.pad, true);
+    f.engine.Frame();
+    EXPECT_EQ(f.Edges(c.button), kPressed) << c.button;
+    in.SetGamepadButton(0, c.pad, false);
+    f.engine.Frame();
+    EXPECT_EQ(f.Edges(c.button), kReleased) << c.button;
+  }
+  in.SetGamepadAxis(0, GamepadAxis::LeftX, -1);
+  in.SetGamepadAxis(0, GamepadAxis::LeftY, 0.1f);  // inside the dead zone
+  f.engine.Frame();
+  EXPECT_NEAR(f.device->LeftStick().x, -1, 1e-5f);
+  EXPECT_EQ(f.device->LeftStick().y, 0);
+  // Keys win over a resting or pushed stick while they are held.
+  f.Key(Key::W, true);
+  EXPECT_EQ(f.device->LeftStick(), Vec2(0, 1));
+}
+
 TEST(InputDevice, ScriptLinesHoldTheStickAndButtons) {
   PadFixture f;  // frame 1 has run
   test::LogCapture log;
