@@ -84,6 +84,31 @@ TEST(EventRouting, InactivePanelsGroupsAndSortingDecideTheTarget) {
   EXPECT_EQ(front, 1);
 }
 
+TEST(EventRouting, NestedCanvasSortsOnItsOwnOnlyWithOverride) {
+  test::UIFixture f;  // root canvas at sorting order 0
+  GameObject* nested = f.engine.CreateObject("Nested", &f.canvasObject->GetTransform());
+  nested->AddComponent<RectTransform>()->Stretch();
+  Canvas* inner = nested->AddComponent<Canvas>();
+  inner->sortingOrder = 10;
+  int innerClicks = 0, middleClicks = 0;
+  f.AddButton("Inner", &nested->GetTransform(), Vec2(0), Vec2(100, 100), &innerClicks);
+  GameObject* middle = f.engine.CreateObject("Middle");
+  middle->AddComponent<RectTransform>();
+  middle->AddComponent<Canvas>()->sortingOrder = 5;
+  f.AddButton("MiddleButton", &middle->GetTransform(), Vec2(0), Vec2(100, 100), &middleClicks);
+  f.Frame();
+  // Without the override the nested canvas draws with its root, below the middle one.
+  EXPECT_EQ(inner->EffectiveSortingOrder(), 0);
+  f.Tap(f.Centre());
+  EXPECT_EQ(middleClicks, 1);
+  EXPECT_EQ(innerClicks, 0);
+  inner->overrideSorting = true;
+  EXPECT_EQ(inner->EffectiveSortingOrder(), 10);
+  f.Tap(f.Centre());
+  EXPECT_EQ(innerClicks, 1);
+  EXPECT_EQ(middleClicks, 1);
+}
+
 TEST(EventRouting, PointerOverUI) {
   test::UIFixture f;
   Image* box = f.AddBox("Box", nullptr, Vec2(0), Vec2(100, 100));
