@@ -441,8 +441,9 @@ void Animator::Begin(int i, const AnimatorTransition& t) {
   if (Logging()) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f s", t.duration);
-    LogState(i,
-             t.label + " (into " + controller_->layers[i].states[dest].name + ", " + seconds + ")");
+    const auto& states = controller_->layers[i].states;
+    LogState(i, states[run.current.state].name + " -> " + states[dest].name + " (" + t.label +
+                    ", " + seconds + ")");
   }
   if (t.duration <= 0) {
     const Playing old = run.current;

@@ -255,7 +255,7 @@ TEST_F(AnimatorTransitionTest, AuthorsSeeStateChangesAndTheCurrentState) {
   other->SetBool("Move", true);
   engine.Frame();
   EXPECT_TRUE(log.Contains("Animator 'Dog' layer \"Base Layer\": starts in Idle"));
-  EXPECT_TRUE(log.Contains("Idle -> Walk (into Walk, 0.09 s)"));
+  EXPECT_TRUE(log.Contains("Idle -> Walk (Idle -> Walk, 0.09 s)"));
   EXPECT_FALSE(log.Contains("'Cat'"));
   EXPECT_EQ(anim->Describe(), "Dog: [Base Layer] Idle #Idle 0.07 -> Walk 0%");
   engine.RunFrames(3);
