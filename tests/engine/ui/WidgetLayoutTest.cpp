@@ -134,6 +134,48 @@ TEST(GridLayout, PlacesCellsForBothConstraints) {
   }
 }
 
+TEST(UIDrawing, FilledImageShowsItsAmountFromItsOrigin) {
+  struct Case {
+    Image::Type type;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    Vec2 min, size;  // drawn box within a 200x100 image at (0, 0); size 0: nothing drawn
+  };
+  using T = Image::Type;
+  using M = Image::FillMethod;
+  const Case cases[] = {
+      {T::Filled, M::Horizontal, 0, 0.25f, Vec2(0), Vec2(50, 100)},
+      {T::Filled, M::Horizontal, 1, 0.25f, Vec2(150, 0), Vec2(50, 100)},
+      {T::Filled, M::Vertical, 0, 0.5f, Vec2(0), Vec2(200, 50)},
+      {T::Filled, M::Vertical, 1, 0.5f, Vec2(0, 50), Vec2(200, 50)},
+      {T::Filled, M::Horizontal, 0, 1.5f, Vec2(0), Vec2(200, 100)},  // clamped
+      {T::Filled, M::Horizontal, 0, -1, Vec2(0), Vec2(0)},
+      {T::Simple, M::Horizontal, 0, 0.25f, Vec2(0), Vec2(200, 100)},  // only filled images fill
+  };
+  for (const Case& c : cases) {
+    test::UIFixture f;
+    RectTransform* rt =
+        f.AddRect("Bar", nullptr, Vec2(0), Vec2(0), Vec2(0), Vec2(0), Vec2(200, 100));
+    auto* img = rt->GetGameObject().AddComponent<Image>();
+    img->type = c.type;
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    img->SetFillAmount(c.amount);
+    f.Frame();
+    const UIDrawList& drawn = f.engine.GetService<UISystem>().Drawn();
+    std::string what = "method " + std::to_string(int(c.method)) + " origin " +
+                       std::to_string(c.origin) + " amount " + std::to_string(c.amount);
+    if (c.size == Vec2(0)) {
+      EXPECT_TRUE(drawn.empty()) << what;
+      continue;
+    }
+    ASSERT_EQ(drawn.size(), 1u) << what;
+    ExpectBox({Vec2(drawn[0].box.x, drawn[0].box.y), Vec2(drawn[0].box.w, drawn[0].box.h)}, c.min,
+              c.size, what);
+  }
+}
+
 TEST(UIDrawing, CanvasOrderGroupsAndMasks) {
   test::UIFixture f;
   f.canvas->sortingOrder = 5;
