@@ -749,6 +749,8 @@ void PhysicsWorld::Step(float dt) {
   }
   bullet_->world.stepSimulation(dt, 0);
   ++steps_;
+  moved_.clear();
+  bool nested = false;
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_) continue;
     btRigidBody& body = *b->body_;
@@ -757,7 +759,18 @@ void PhysicsWorld::Step(float dt) {
       continue;
     }
     if (!body.isActive()) continue;
-    const btTransform& t = body.getWorldTransform();
+    int depth = 0;
+    for (const Transform* p = b->GetTransform().Parent(); p; p = p->Parent()) ++depth;
+    nested = nested || depth > 0;
+    moved_.emplace_back(depth, b);
+  }
+  // Parents first: writing a parent's pose carries its children along, and a child body's own
+  // pose, written after, must win.
+  if (nested)
+    std::stable_sort(moved_.begin(), moved_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& [depth, b] : moved_) {
+    const btTransform& t = b->body_->getWorldTransform();
     Transform& tr = b->GetTransform();
     tr.SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
     b->seenVersion_ = tr.Version();

@@ -170,7 +170,8 @@ class PhysicsWorld : public Service {
   std::vector<Touch> current_, previous_;
   std::unordered_map<uint64_t, Vec3> near_, nearNext_;  // pairs in reach but not touching
   bool delivering_ = false;
-  Collision scratch_;  // the record being delivered
+  Collision scratch_;                              // the record being delivered
+  std::vector<std::pair<int, Rigidbody*>> moved_;  // bodies to write back, with their depth
   int stepHook_ = 0;
 };
 

@@ -135,6 +135,20 @@ TEST_F(BodyTest, BodyAddedOrRemovedAtRunTimeTakesOverTheCollidersBelowIt) {
   EXPECT_EQ(hit.GetRigidbody(), nullptr);
 }
 
+TEST_F(BodyTest, DynamicChildBodyMovesOnItsOwnNotWithItsParent) {
+  world.SetGravity(Vec3(0));
+  GameObject* ball = Sphere("Ball", Vec3(0, 3, 0), 0.2f, true);  // created before its parent
+  GameObject* cart = Box("Cart", Vec3(0, 0, 0), true);
+  ball->GetTransform().SetParent(&cart->GetTransform(), true);
+  cart->GetComponent<Rigidbody>()->SetVelocity(Vec3(2, 0, 0));
+  ball->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 1));
+  Seconds(1.0f);
+  EXPECT_NEAR(cart->GetTransform().Position().x, 2.0f, 1e-3f);
+  const Vec3 at = ball->GetTransform().Position();
+  EXPECT_NEAR(at.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 1.0f, 1e-3f);
+}
+
 TEST_F(BodyTest, CapsuleCentreChangeTakesEffectAtOnce) {
   GameObject* dog = engine.CreateObject("Dog");
   auto* capsule = dog->AddComponent<CapsuleCollider>();
