@@ -46,8 +46,13 @@ void Player::UpdateMainUI() {
   hud->UpdateData("Level", static_cast<float>(CurrentLevel), static_cast<float>(MaxLevel));
   hud->UpdateData("LevelExp", PlayerPrefsKey::PlayerCurrentExp(),
                   static_cast<float>(PlayerPrefsKey::LevelExp(CurrentLevel)));
-  hud->UpdateData("Health", static_cast<float>(CurrentHealth),
-                  static_cast<float>(PlayerPrefsKey::MaxHealth()));
+  ShowHealth();
+}
+
+void Player::ShowHealth() {
+  if (PlayerHud* hud = PlayerHud::main.Get())
+    hud->UpdateData("Health", static_cast<float>(CurrentHealth),
+                    static_cast<float>(PlayerPrefsKey::MaxHealth()));
 }
 
 void Player::AddLevelExp(float value) {
@@ -79,9 +84,7 @@ void Player::GetDamaged(float amount) {
   if (death || isTakingDamage) return;
   if (playerMove) playerMove->GetDamage();
   CurrentHealth -= static_cast<int>(amount);  // truncated towards zero
-  if (PlayerHud* hud = PlayerHud::main.Get())
-    hud->UpdateData("Health", static_cast<float>(CurrentHealth),
-                    static_cast<float>(PlayerPrefsKey::MaxHealth()));
+  ShowHealth();
   if (CurrentHealth > 0) {
     StartCoroutine(TakingDamage());
     return;
@@ -101,8 +104,6 @@ void Player::Revive() {
   death = false;
   // From what the fatal hit left, which may be 0 or below: no full heal.
   CurrentHealth += 50;
-  if (PlayerHud* hud = PlayerHud::main.Get())
-    hud->UpdateData("Health", static_cast<float>(CurrentHealth),
-                    static_cast<float>(PlayerPrefsKey::MaxHealth()));
+  ShowHealth();
   if (playerMove) playerMove->Revive();
 }

@@ -35,4 +35,5 @@ class Player : public pt::Component {
 
  private:
   pt::Routine TakingDamage();
+  void ShowHealth();
 };

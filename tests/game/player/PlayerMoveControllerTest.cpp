@@ -229,3 +229,64 @@ TEST_F(PlayerMoveControllerTest, SceneBoundJumpActsOncePerDog) {
 
 }  // namespace
 }  // namespace pt::test
+
+namespace pt::test {
+namespace {
+
+// Stand-ins for a sled and the bite trigger, known to the dog only by their method and field
+// names.
+class TestSled : public Component {
+ public:
+  bool isEquip = false;
+  static void Reflect(TypeBuilder<TestSled>& t) {
+    t.Field("isEquip", &TestSled::isEquip).Method("SetMount", &TestSled::SetMount);
+  }
+  void SetMount() { isEquip = !isEquip; }
+};
+PT_REGISTER_COMPONENT(TestSled);
+
+class TestBiteTrigger : public Component {
+ public:
+  bool isHornOn = false;
+  static void Reflect(TypeBuilder<TestBiteTrigger>& t) {
+    t.Field("isHornOn", &TestBiteTrigger::isHornOn)
+        .Method("SetLickAction", &TestBiteTrigger::SetLickAction);
+  }
+  void SetLickAction() { isHornOn = !isHornOn; }
+};
+PT_REGISTER_COMPONENT(TestBiteTrigger);
+
+TEST_F(PlayerMoveControllerTest, MountTogglesTheSledAndCarryingSetsPick) {
+  Ground();
+  GameObject* dog = Dog();
+  Frames(2);
+  move->Mount();  // no sled at hand: nothing happens
+  EXPECT_FALSE(move->SledReins->ActiveSelf());
+
+  auto* sled = engine.CreateObject("Sled")->AddComponent<TestSled>();
+  move->sledControl = sled;
+  move->Mount();
+  EXPECT_TRUE(sled->isEquip);
+  EXPECT_TRUE(move->SledReins->ActiveSelf());
+  EXPECT_TRUE(dog->GetComponent<AnimalAnimator>()->isMount);
+  Transform* effect = dog->GetTransform().Find("MountEffect");
+  ASSERT_NE(effect, nullptr);
+  EXPECT_EQ(effect->LocalPosition(), Vec3(0));
+  move->Mount();
+  EXPECT_FALSE(move->SledReins->ActiveSelf());
+  EXPECT_FALSE(dog->GetComponent<AnimalAnimator>()->isMount);
+
+  auto* bite = engine.CreateObject("Mouth", &dog->GetTransform())->AddComponent<TestBiteTrigger>();
+  move->playerController = bite;
+  move->SetHorn();
+  EXPECT_TRUE(Anim().GetBool("Pick"));
+  move->SetHorn();
+  EXPECT_FALSE(Anim().GetBool("Pick"));
+  engine.Destroy(&sled->GetGameObject());
+  Frames(1);
+  move->Mount();  // a sled that is gone reads as none
+  EXPECT_FALSE(move->SledReins->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace pt::test
