@@ -60,6 +60,21 @@ TEST_F(BodyTest, GravityDragAndForcesActAsSet) {
   EXPECT_NEAR(t->Velocity().z, 0.0f, 1e-3f);
 }
 
+TEST_F(BodyTest, ForceOnABodyCreatedThisFrameActsInTheNextStep) {
+  world.SetGravity(Vec3(0));
+  Steps(1);
+  GameObject* shot = Box("Shot", Vec3(0, 1, 0));  // a projectile just fired
+  shot->GetTransform().SetRotation(math::Euler(0, 90, 0));
+  auto* body = shot->GetComponent<Rigidbody>();
+  body->mass = 2.0f;
+  body->AddRelativeForce(Vec3(0, 0, 100));  // along its own forward: world +x
+  Steps(1);
+  EXPECT_NEAR(body->Velocity().x, 100.0f / 2.0f * 0.02f, 1e-3f);
+  EXPECT_NEAR(body->Velocity().z, 0.0f, 1e-3f);
+  Steps(1);
+  EXPECT_NEAR(body->Velocity().x, 1.0f, 1e-3f);  // a force lasts one step
+}
+
 TEST_F(BodyTest, FrozenRotationKeepsABodyUpright) {
   Ground();
   GameObject* box = Box("Box", Vec3(0, 0.6f, 0));
