@@ -3,6 +3,8 @@
 // render_look.png next to the test program, for people to judge.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -130,6 +132,15 @@ TEST_F(Rendered, KnownObjectAndOverlayShowTheirColours) {
   Picture back;
   ASSERT_TRUE(image::Load(path, back, error)) << error;
   EXPECT_EQ(back.rgba, frame.rgba);
+}
+
+TEST_F(Rendered, NeverSleepKeepsTheScreenOnWhileTheGameRuns) {
+  engine->App().SetSleepTimeout(-1);
+  engine->Frame();
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  engine->App().SetSleepTimeout(-2);  // the system's own setting
+  engine->Frame();
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 TEST_F(Rendered, ManyPrimitivesBatchIntoFewDraws) {
