@@ -9,6 +9,8 @@
 #include "engine/input/SdlInputBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PrefsService.h"
+#include "engine/ui/EventSystem.h"
+#include "packages/input_device/InputDevice.h"
 
 namespace pt::app {
 
@@ -63,6 +65,10 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
     return false;
   }
 
+  // The UI's event routing and the player's controller exist before the script loads, so that
+  // its first "click", "stick" and "button" lines find their handlers.
+  engine.GetService<EventSystem>();
+  InputDevice::Active(engine);
   if (!options.inputFile.empty()) {
     if (!engine.GetService<InputScript>().Load(options.inputFile)) {
       error = "cannot read the input script '" + options.inputFile + "'";
