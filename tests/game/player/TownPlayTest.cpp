@@ -30,6 +30,7 @@ TEST_F(TownPlayTest, PlayButtonLeadsToTheTownWhereTheStickWalksTheDog) {
   std::string why;
   ASSERT_TRUE(engine.GetService<EventSystem>().Click(*play, why)) << why;
   ASSERT_TRUE(RunUntil("Town"));
+  log.Clear();  // the screens before have tests of their own
   Frames(15);
 
   GameObject* dog = engine.FindObject("Spawn/Animal");
