@@ -22,7 +22,7 @@ class PlayerHud : public pt::Component {
   virtual void BindPlayer(pt::Component* questJournal, pt::Component* questGiver,
                           PlayerMoveController* player) = 0;
 
-  // Clears `main` if it still names this HUD.
+  // Clears `main` if it still names this HUD (a HUD overriding OnDestroy calls this one too).
   void OnDestroy() override {
     if (main.Raw() == this) main.Reset();
   }

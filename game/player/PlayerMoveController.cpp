@@ -264,6 +264,8 @@ void PlayerMoveController::Mount() {
   if (pt::GameObject* effect = GetEngine().Instantiate("OutDoor/MountEffect", &GetTransform())) {
     effect->GetTransform().SetLocalPosition(pt::Vec3(0));
     effect->GetTransform().SetLocalRotation(pt::Quat(1, 0, 0, 0));
+    // The burst is over by then; toggling the sled often must not pile up spent effects.
+    GetEngine().Destroy(effect, kMountEffectLife);
   }
 }
 

@@ -17,6 +17,8 @@
 // locomotion parameters. Bumps into world items open them, water makes the dog swim.
 class PlayerMoveController : public pt::Component {
  public:
+  static constexpr double kMountEffectLife = 2.0;  // seconds "OutDoor/MountEffect" is kept
+
   // --- Set on the template ---
   float velocity = 10.0f;                      // forward speed at full stick, units per second
   float attackStrength = 10.0f;                // read by the bite trigger

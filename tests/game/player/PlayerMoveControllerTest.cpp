@@ -272,6 +272,8 @@ TEST_F(PlayerMoveControllerTest, MountTogglesTheSledAndCarryingSetsPick) {
   Transform* effect = dog->GetTransform().Find("MountEffect");
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->LocalPosition(), Vec3(0));
+  Frames(61);  // the spent burst goes after two seconds
+  EXPECT_EQ(dog->GetTransform().Find("MountEffect"), nullptr);
   move->Mount();
   EXPECT_FALSE(move->SledReins->ActiveSelf());
   EXPECT_FALSE(dog->GetComponent<AnimalAnimator>()->isMount);
