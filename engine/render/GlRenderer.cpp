@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/image/FontAtlas.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -195,8 +196,11 @@ struct GlRenderer::Impl {
   void RenderCamera(Engine& engine, RenderSystem& system, Camera& camera, RenderStats& stats);
   void RenderShadows(std::vector<DrawItem>& casters, RenderStats& stats);
   void DrawParticles(RenderSystem& system, Camera& camera, RenderStats& stats);
+  void DrawContactShadows(RenderSystem& system, const Mat4& viewProj, const Vec3& cameraPos,
+                          const Environment& env, RenderStats& stats);
   void DrawTexts(Engine& engine, RenderSystem& system, const Mat4& viewProj, RenderStats& stats);
-  // Camera-facing particles (mode 0) or text glyphs from `texture` (mode 1), in one draw.
+  // Camera-facing particles (mode 0), text glyphs from `texture` (mode 1) or contact shadows
+  // (mode 2), in one draw.
   void DrawSprites(const std::vector<SpriteVertex>& verts, const Mat4& viewProj, int mode,
                    GLuint texture, RenderStats& stats);
   void DrawBeams(RenderSystem& system, const Mat4& viewProj, const Vec3& cameraPos,
@@ -680,6 +684,8 @@ void GlRenderer::Impl::RenderCamera(Engine& engine, RenderSystem& system, Camera
     glDepthMask(GL_TRUE);
   }
 
+  DrawContactShadows(system, viewProj, cameraPos, env, stats);
+
   // See-through surfaces, far to near.
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) {
@@ -754,6 +760,42 @@ void GlRenderer::Impl::DrawBeams(RenderSystem& system, const Mat4& viewProj, con
   glBindVertexArray(0);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::Impl::DrawContactShadows(RenderSystem& system, const Mat4& viewProj,
+                                          const Vec3& cameraPos, const Environment& env,
+                                          RenderStats& stats) {
+  std::vector<SpriteVertex> verts;
+  for (ContactShadow* s : system.ContactShadows()) {
+    if (!s->IsActiveAndEnabled()) continue;
+    ContactShadow::Patch p = s->Place();
+    if (p.alpha <= 0.001f) continue;
+    // Melts into the fog with everything else.
+    float distance = glm::length(p.centre - cameraPos);
+    if (env.fog && env.fogEndDistance > env.fogStartDistance)
+      p.alpha *= 1.0f - glm::clamp((distance - env.fogStartDistance) /
+                                       (env.fogEndDistance - env.fogStartDistance),
+                                   0.0f, 1.0f);
+    // A square on the ground's plane, lifted a little so it also covers decoration drawn just
+    // above the ground's collider (paths, paving) and never fights the ground's depth.
+    Vec3 n = p.normal;
+    Vec3 side = glm::normalize(glm::cross(std::abs(n.z) < 0.9f ? Vec3(0, 0, 1) : Vec3(1, 0, 0), n));
+    Vec3 along = glm::cross(n, side);
+    Vec3 c = p.centre + n * 0.05f;
+    Vec3 r = side * p.radius, u = along * p.radius;
+    Vec4 color(0.13f, 0.15f, 0.24f, p.alpha);
+    SpriteVertex a{c - r - u, {0, 0}, color}, b{c + r - u, {1, 0}, color},
+        d{c + r + u, {1, 1}, color}, e{c - r + u, {0, 1}, color};
+    verts.insert(verts.end(), {a, b, d, a, d, e});
+  }
+  if (verts.empty()) return;
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -2.0f);
+  DrawSprites(verts, viewProj, 2, whiteTexture, stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::Impl::DrawParticles(RenderSystem& system, Camera& camera, RenderStats& stats) {

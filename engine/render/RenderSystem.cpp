@@ -6,6 +6,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -73,6 +74,9 @@ void RenderSystem::AddParticles(ParticleSystem* p) {
 void RenderSystem::AddText(TextMesh* t) {
   texts_.emplace_back(t);
 }
+void RenderSystem::AddContactShadow(ContactShadow* s) {
+  contactShadows_.emplace_back(s);
+}
 
 std::vector<Renderer*> RenderSystem::Renderers() {
   return Live(renderers_);
@@ -88,6 +92,9 @@ std::vector<ParticleSystem*> RenderSystem::ParticleSystems() {
 }
 std::vector<TextMesh*> RenderSystem::Texts() {
   return Live(texts_);
+}
+std::vector<ContactShadow*> RenderSystem::ContactShadows() {
+  return Live(contactShadows_);
 }
 
 std::vector<Camera*> RenderSystem::ActiveCameras() const {

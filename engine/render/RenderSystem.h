@@ -14,6 +14,7 @@ class Light;
 class LightBeam;
 class ParticleSystem;
 class TextMesh;
+class ContactShadow;
 class Window;
 class GlRenderer;
 
@@ -82,6 +83,7 @@ class RenderSystem : public Service {
   void AddBeam(LightBeam* b);
   void AddParticles(ParticleSystem* p);
   void AddText(TextMesh* t);
+  void AddContactShadow(ContactShadow* s);
 
   // Live registered components (pruning the dead).
   std::vector<Renderer*> Renderers();
@@ -89,6 +91,7 @@ class RenderSystem : public Service {
   std::vector<LightBeam*> Beams();
   std::vector<ParticleSystem*> ParticleSystems();
   std::vector<TextMesh*> Texts();
+  std::vector<ContactShadow*> ContactShadows();
 
  private:
   template <class T>
@@ -101,6 +104,7 @@ class RenderSystem : public Service {
   std::vector<Handle<LightBeam>> beams_;
   std::vector<Handle<ParticleSystem>> particles_;
   std::vector<Handle<TextMesh>> texts_;
+  std::vector<Handle<ContactShadow>> contactShadows_;
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> gl_;
   RenderStats stats_;

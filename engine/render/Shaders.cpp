@@ -219,12 +219,17 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
-uniform int uMode;  // 0: soft round particle, 1: glyph coverage from the texture's alpha
+// 0: soft round particle, 1: glyph coverage from the texture's alpha, 2: a contact shadow
+// fading from its centre
+uniform int uMode;
 void main() {
   float a;
   if (uMode == 0) {
     float r = length(vUv * 2.0 - 1.0);
     a = 1.0 - smoothstep(0.55, 1.0, r);
+  } else if (uMode == 2) {
+    float r = clamp(length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    a = 1.0 - smoothstep(0.1, 1.0, r);
   } else {
     a = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a;
   }

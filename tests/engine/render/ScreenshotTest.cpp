@@ -10,7 +10,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -156,6 +159,35 @@ TEST_F(Rendered, ManyPrimitivesBatchIntoFewDraws) {
   EXPECT_LE(render->Stats().drawCalls, 8);
 }
 
+TEST_F(Rendered, ContactShadowDarkensTheGroundUnderAnObjectUntilItRisesTooHigh) {
+  engine->GetService<RenderSettings>().environment.shadowStrength = 0;  // only the patch
+  GameObject* cam = engine->CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->GetTransform().SetPosition(Vec3(0, 6, 0));
+  cam->GetTransform().SetEulerAngles(Vec3(90, 0, 0));  // straight down
+  cam->AddComponent<Camera>();
+  MeshRenderer* ground =
+      Prop("Ground", PrimitiveType::Box, Vec3(0, -0.5f, 0), Vec3(20, 1, 20), Hex(0xE8D9A8));
+  ground->GetGameObject().AddComponent<BoxCollider>();
+  GameObject* ball = engine->CreateObject("Ball");  // its own collider is not the ground
+  ball->GetTransform().SetPosition(Vec3(0, 0.3f, 0));
+  ball->AddComponent<SphereCollider>()->radius = 0.3f;
+  auto* patch = ball->AddComponent<ContactShadow>();
+  patch->radius = 1.0f;
+  engine->Frame();
+  Picture frame;
+  std::string error;
+  ASSERT_TRUE(render->ReadFrame(frame, error)) << error;
+  float centre = glm::length(Vec3(PixelAt(frame, 320, 180)));
+  float away = glm::length(Vec3(PixelAt(frame, 560, 180)));
+  EXPECT_LT(centre, away * 0.85f) << "a dark patch under the ball";
+
+  ball->GetTransform().SetPosition(Vec3(0, 4, 0));  // above maxHeight: no patch
+  engine->Frame();
+  ASSERT_TRUE(render->ReadFrame(frame, error)) << error;
+  EXPECT_NEAR(glm::length(Vec3(PixelAt(frame, 320, 180))), away, 0.01f);
+}
+
 // A phone has OpenGL ES 3.0: every shader builds there too, and the frame looks the same.
 TEST(RenderedGles, ShadersBuildAndDrawOnOpenGlEs) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -216,7 +248,10 @@ TEST_F(Rendered, LookScene) {
   sunLight->type = Light::Type::Directional;
   sunLight->intensity = 1.0f;
 
-  Prop("Grass", PrimitiveType::Plane, Vec3(0), Vec3(30, 1, 30), Hex(0x7BC35B));
+  Prop("Grass", PrimitiveType::Plane, Vec3(0), Vec3(30, 1, 30), Hex(0x7BC35B))
+      ->GetGameObject()
+      .AddComponent<BoxCollider>()
+      ->size = Vec3(10, 0.01f, 10);
   Prop("Path", PrimitiveType::Box, Vec3(0, 0.01f, 20), Vec3(4, 0.02f, 60), Hex(0xE8D9A8));
   auto house = [&](const Vec3& at, uint32_t wall, uint32_t roof, float turn) {
     GameObject* h = engine->CreateObject("House");
@@ -256,6 +291,7 @@ TEST_F(Rendered, LookScene) {
   dog->GetTransform().SetPosition(Vec3(0, 0, 0));
   dog->GetTransform().SetEulerAngles(Vec3(0, 20, 0));
   Transform* d = &dog->GetTransform();
+  dog->AddComponent<ContactShadow>()->radius = 0.8f;
   Vec4 gold = Hex(0xE0A552), cream = Hex(0xF6E2BE), dark = Hex(0x4A3A36);
   MeshRenderer* body =
       Prop("Body", PrimitiveType::Capsule, Vec3(0, 0.65f, 0), Vec3(0.62f, 0.55f, 0.62f), gold, d);
