@@ -184,18 +184,54 @@ def terrain_kind(tri):
     return "grass"
 
 
+def is_flat(i, k):
+    return all(GRID[k + dk][i + di] == 0.0 for di in (0, 1) for dk in (0, 1))
+
+
+def collider_triangles():
+    """The collider's triangles: the flat ground merged into large rectangles (most of the
+    town lies at y = 0, and a mesh of a few hundred triangles builds and queries far faster
+    than one of thousands), every other cell as drawn."""
+    tris = []
+    done = [[False] * (N - 1) for _ in range(N - 1)]
+    for k in range(N - 1):
+        for i in range(N - 1):
+            if done[k][i]:
+                continue
+            if not is_flat(i, k):
+                tris.extend(cell_triangles(i, k))
+                done[k][i] = True
+                continue
+            w = 1
+            while i + w < N - 1 and not done[k][i + w] and is_flat(i + w, k):
+                w += 1
+            h = 1
+            while k + h < N - 1 and all(not done[k + h][i + d] and is_flat(i + d, k + h)
+                                        for d in range(w)):
+                h += 1
+            for dk in range(h):
+                for di in range(w):
+                    done[k + dk][i + di] = True
+            a, b, c, d = (i, k), (i + w, k), (i + w, k + h), (i, k + h)
+            tris.extend([(a, d, c), (a, c, b)])
+    return tris
+
+
 def terrain_template():
-    vertices = [r3(grid_vertex(i, k)) for k in range(N) for i in range(N)]
+    used = {}
+    vertices = []
 
     def index(v):
-        return v[1] * N + v[0]
+        if v not in used:
+            used[v] = len(vertices)
+            vertices.append(r3(grid_vertex(*v)))
+        return used[v]
 
-    all_tris = []
+    all_tris = [index(v) for tri in collider_triangles() for v in tri]
     parts = {"grass": [], "moss": [], "hill": [], "snow": []}
     for k in range(N - 1):
         for i in range(N - 1):
             for tri in cell_triangles(i, k):
-                all_tris.extend(index(v) for v in tri)
                 parts[terrain_kind(tri)].append(tri)
     colours = {"grass": GRASS, "moss": MOSS, "hill": HILL_GRASS, "snow": SNOW}
     children = []
