@@ -1008,6 +1008,12 @@ def main_street():
             ov.append(colour_override("Walls", WALL_CREAM))
         kids.append(inst("Shop", x, z, yaw, name="Shop%d" % i, overrides=ov or None))
     kids.append(inst("Stall", 66, -11.5, 180, name="VegetableStall"))
+    # Cottages along the west end of the street, between the park and the woods.
+    cottages = [(-52, 17, 180, ROOF_BLUE, WALL_CREAM), (-68, 17, 180, ROOF_ORANGE, WALL_SAND),
+                (-84, 17, 180, ROOF_RED, WALL_CREAM), (-54, -17, 0, ROOF_ORANGE, WALL_CREAM),
+                (-72, -17, 0, ROOF_BLUE, WALL_SAND)]
+    for i, (x, z, yaw, roof, walls) in enumerate(cottages):
+        kids.append(house(x, z, yaw, roof, walls, name="Cottage%d" % i))
     for i, x in enumerate(range(30, 98, 16)):
         kids.append(inst("LampPost", x, 9.6, 180, name="LampN%d" % i))
         kids.append(inst("LampPost", x + 8, -9.6, 0, name="LampS%d" % i))
@@ -1038,7 +1044,7 @@ def park():
     kids.append(fence_line("FenceEast", -26, 26, -26, 96, gaps=(0, 8, 9)))
     rng = random.Random(7)
     trees = []
-    for i in range(34):
+    for i in range(44):
         for _ in range(40):
             x, z = rng.uniform(-96, -30), rng.uniform(30, 96)
             if math.hypot(x - cx, z - cz) < POND_SHORE + 3:
@@ -1170,7 +1176,7 @@ def woods():
     kids = [inst("Ramp", RAMP_FOOT[0], RAMP_FOOT[1], 180, name="Ramp")]
     rng = random.Random(11)
     trees = []
-    for i in range(70):
+    for i in range(110):
         for _ in range(60):
             x, z = rng.uniform(-110, -26), rng.uniform(-110, -28)
             if abs(x - RAMP_FOOT[0]) < 6 and -70 < z < -38:
