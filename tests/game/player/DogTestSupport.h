@@ -56,10 +56,11 @@ class DogWorld : public ::testing::Test {
  protected:
   DogWorld() {
     PlayerPrefsKey::ResetRunTimeFields();
-    // The item layers the dog's contacts look for, after the project's own.
+    // The item layers the dog's contacts look for, after the project's own where it lacks them.
     Json settings = engine.GetSettings().Raw();
-    for (const char* layer : {"Reward", "Lamp", "Obstacle", "FracturedObject", "Boat"})
-      settings["layers"].push_back(layer);
+    for (const char* layer :
+         {"Firehydrant", "Reward", "Lamp", "Obstacle", "FracturedObject", "Water", "Boat"})
+      if (engine.GetSettings().LayerIndex(layer) < 0) settings["layers"].push_back(layer);
     engine.GetSettings().LoadFromJson(settings);
   }
   ~DogWorld() override {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/game/player/DogTestSupport.h"
 
@@ -13,6 +14,13 @@ class CountingItem : public SceneItemAction {
   int opened = 0;
   void OpenBox() override { ++opened; }
 };
+
+// A source with a second of sound, to tell whether something started it.
+AudioSource* Sound(GameObject& on) {
+  auto* source = on.AddComponent<AudioSource>();
+  source->clip = AudioClip::Create("thud", std::vector<float>(AudioClip::kSampleRate, 0.1f));
+  return source;
+}
 
 float Yaw(const GameObject& dog) {
   return dog.GetTransform().EulerAngles().y;
@@ -150,6 +158,26 @@ TEST_F(PlayerMoveControllerTest, MovingContactsOpenItemsAndSkipLayersWithoutThem
   dog->GetTransform().SetEulerAngles(Vec3(0, -90, 0));
   Frames(15);
   EXPECT_FALSE(glass->GetComponent<BoxCollider>()->IsEnabled());
+}
+
+TEST_F(PlayerMoveControllerTest, ObstaclesAndMovablePropsSoundWhenTheDogRunsIntoThem) {
+  Ground();
+  GameObject* bin = Block("Bin", Vec3(0, 0.5f, 3), Vec3(1, 1, 1), "Obstacle");
+  AudioSource* binSound = Sound(*bin);
+  GameObject* ball = Block("Ball", Vec3(3, 0.5f, 0), Vec3(1, 1, 1));
+  ball->SetTag("MoveProps");
+  GameObject* dog = Dog();
+  move->BallAudio = Sound(*dog);
+  Frames(5);
+  EXPECT_FALSE(binSound->IsPlaying());
+  Stick(Vec2(0, 1));
+  Frames(12);
+  EXPECT_TRUE(binSound->IsPlaying());
+  EXPECT_FALSE(move->BallAudio->IsPlaying());  // the bin is no movable prop
+  dog->GetTransform().SetPosition(Vec3(0, 0, 0));
+  dog->GetTransform().SetEulerAngles(Vec3(0, 90, 0));
+  Frames(12);
+  EXPECT_TRUE(move->BallAudio->IsPlaying());
 }
 
 TEST_F(PlayerMoveControllerTest, DrivesOnlyAtADriveCarAndDeathIgnoresInput) {
