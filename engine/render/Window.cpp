@@ -1,11 +1,40 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
 namespace pt {
+
+namespace {
+
+bool IsDriverLibrary(const char* path) {
+  for (const char* part :
+       {"/dri/", "mesa", "LLVM", "glapi", "GLdispatch", "libEGL", "libGL", "gallium"})
+    if (std::strstr(path, part)) return true;
+  return false;
+}
+
+// Keeps the GL driver loaded until the process ends. Drivers are loaded when the first context
+// is made and unloaded with the last one; unloading loses nothing but the time to load them
+// again, and leaves what the driver allocated for itself looking like our leak to leak checkers,
+// which can no longer name the module it came from.
+void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name && IsDriverLibrary(info->dlpi_name))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
 
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -56,6 +85,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   }
   if (!w->context_) return nullptr;
   error.clear();
+  KeepGlDriversLoaded();
   SDL_GL_MakeCurrent(w->window_, static_cast<SDL_GLContext>(w->context_));
   // Adaptive vsync where offered, else plain vsync; offscreen drivers simply ignore it.
   if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

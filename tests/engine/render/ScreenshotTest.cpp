@@ -21,7 +21,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextMesh.h"
-#include "tests/engine/render/GlDriverPins.h"
 #include "tests/support/TestSupport.h"
 
 namespace pt {
@@ -50,7 +49,6 @@ struct Rendered : ::testing::Test {
     options.vsync = false;
     std::string error;
     if (!render->OpenWindow(options, error)) GTEST_SKIP() << "no GL context: " << error;
-    test::PinGlDriverLibraries();
   }
 
   MeshRenderer* Prop(const std::string& name, PrimitiveType type, const Vec3& position,
@@ -208,7 +206,6 @@ TEST(RenderedGles, ShadersBuildAndDrawOnOpenGlEs) {
     if (error.find("shader") != std::string::npos) FAIL() << error;
     GTEST_SKIP() << "no GL context: " << error;
   }
-  test::PinGlDriverLibraries();
   if (!render.IsGles()) GTEST_SKIP() << "the driver offers no OpenGL ES context";
   EXPECT_NE(render.DeviceName().find("OpenGL ES"), std::string::npos) << render.DeviceName();
 
