@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/EventSystem.h"
@@ -62,9 +64,15 @@ void Canvas::FitScreen(int width, int height) {
   Vec2 screen(static_cast<float>(width), static_cast<float>(height));
   rt->anchorMin = rt->anchorMax = Vec2(0);
   rt->sizeDelta = screen / s;
+  // The screen is the canvas's world, whatever object it was placed under: its world rotation
+  // is none and its world scale is the scale factor.
   Transform& t = GetTransform();
-  t.SetLocalScale(Vec3(s, s, s));
-  t.SetLocalRotation(Quat(1, 0, 0, 0));
+  Vec3 parentScale = t.Parent() ? t.Parent()->LossyScale() : Vec3(1);
+  Vec3 scale(s);
+  for (int axis = 0; axis < 3; ++axis)
+    if (std::abs(parentScale[axis]) > 1e-6f) scale[axis] /= parentScale[axis];
+  t.SetRotation(Quat(1, 0, 0, 0));
+  t.SetLocalScale(scale);
   Vec3 where(rt->pivot * screen, 0.0f);
   if (t.Position() != where) t.SetPosition(where);
   rt->anchoredPosition = Vec2(t.LocalPosition());

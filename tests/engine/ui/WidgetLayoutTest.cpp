@@ -71,6 +71,23 @@ TEST(CanvasLayout, RectFollowsTheScreenWhenItChanges) {
   ExpectBox(full->WorldBox(), Vec2(0), Vec2(800, 600), "after");
 }
 
+// A screen-space canvas placed under a turned, scaled and moved object (a spawner that puts the
+// player's controls under itself) still covers the screen exactly.
+TEST(CanvasLayout, ScreenCanvasIgnoresTheTransformOfItsParent) {
+  test::UIFixture f;
+  GameObject* spawn = f.engine.CreateObject("Spawn");
+  spawn->GetTransform().SetPosition(Vec3(12, 3, -40));
+  spawn->GetTransform().SetEulerAngles(Vec3(0, 90, 0));
+  spawn->GetTransform().SetLocalScale(Vec3(2));
+  f.canvasObject->GetTransform().SetParent(&spawn->GetTransform(), false);
+  RectTransform* full = f.AddRect("Full", nullptr, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+  f.Frame();
+  ExpectBox(full->WorldBox(), Vec2(0), Vec2(1280, 720), "under a turned parent");
+  auto corners = full->WorldCorners();
+  EXPECT_NEAR(corners[0].z, 0, 1e-3f);
+  EXPECT_NEAR(corners[2].z, 0, 1e-3f);
+}
+
 TEST(CanvasLayout, LocalPositionSetFromCodeIsAdopted) {
   test::UIFixture f;
   // Anchored to the middle of the right edge; code then places its transform directly.
