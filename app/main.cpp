@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StateDump.h"
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
     last = now;
     engine.Frame(delta);
     backends.AfterFrame(engine, options);
+    // Out of focus the game stands still, as a phone game does in the background; the time
+    // spent waiting is not game time.
+    if (backends.Windowed() && engine.GetService<Input>().WaitWhileUnfocused()) {
+      last = Clock::now();
+      continue;
+    }
     int fps = engine.GetTime().TargetFrameRate();
     if (backends.Windowed() && fps > 0) {
       auto next = now + std::chrono::duration_cast<Clock::duration>(
