@@ -10,6 +10,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavColliderGeometry.h"
 #include "engine/nav/NavMesh.h"
 
 namespace {
@@ -170,5 +174,63 @@ void Nav_TownBuild(benchmark::State& state) {
   state.counters["triangles"] = g.TriangleCount();
 }
 BENCHMARK(Nav_TownBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The town scene itself: its static colliders gathered as a surface does at load, then the
+// mesh built from them; the argument is the number of threads.
+struct TownScene {
+  TownScene() {
+    pt::Log::SetEcho(false);
+    engine.Scenes().LoadSceneNow("Town");
+    engine.Frame();
+    pt::Log::SetEcho(true);
+  }
+  std::vector<pt::GameObject*> Objects() {
+    std::vector<pt::GameObject*> out;
+    for (pt::GameObject* o : engine.AllObjects()) out.push_back(o);
+    return out;
+  }
+  pt::Engine engine{[] {
+    pt::EngineConfig c;
+    c.headless = true;
+    return c;
+  }()};
+};
+
+void Nav_TownSceneGather(benchmark::State& state) {
+  TownScene town;
+  const auto objects = town.Objects();
+  for (auto _ : state) {
+    NavGeometry g;
+    pt::GatherColliderGeometry(objects, ~0u, g);
+    benchmark::DoNotOptimize(g.TriangleCount());
+  }
+}
+BENCHMARK(Nav_TownSceneGather)->Unit(benchmark::kMillisecond);
+
+void Nav_TownSceneBuild(benchmark::State& state) {
+  TownScene town;
+  NavGeometry g;
+  pt::GatherColliderGeometry(town.Objects(), ~0u, g);
+  pt::NavBuildSettings s;
+  s.buildThreads = static_cast<int>(state.range(0));
+  int polys = 0, tiles = 0;
+  Vec3 size(0);
+  for (auto _ : state) {
+    NavMesh mesh;
+    std::string error;
+    benchmark::DoNotOptimize(mesh.Build(g, s, error));
+    polys = mesh.PolygonCount();
+    tiles = mesh.TileCount();
+    size = mesh.BoundsMax() - mesh.BoundsMin();
+  }
+  state.counters["sizeX"] = size.x;
+  state.counters["sizeY"] = size.y;
+  state.counters["sizeZ"] = size.z;
+  state.counters["triangles"] = g.TriangleCount();
+  state.counters["solids"] = static_cast<double>(g.Solids().size());
+  state.counters["polys"] = polys;
+  state.counters["tiles"] = tiles;
+}
+BENCHMARK(Nav_TownSceneBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <chrono>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavColliderGeometry.h"
@@ -18,6 +20,7 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
       .Field("cellHeight", &NavMeshSurface::cellHeight)
       .Field("tileSize", &NavMeshSurface::tileSize)
       .Field("buildOnAwake", &NavMeshSurface::buildOnAwake)
+      .Field("buildInBackground", &NavMeshSurface::buildInBackground)
       .Method("BuildNavMesh",
               static_cast<bool (NavMeshSurface::*)()>(&NavMeshSurface::BuildNavMesh));
 }
@@ -63,18 +66,47 @@ bool NavMeshSurface::BuildNavMesh(const NavGeometry& extra) {
   GatherColliderGeometry(objects, static_cast<uint32_t>(layerMask), geometry);
   geometry.Append(extra);
 
-  auto mesh = std::make_shared<NavMesh>();
-  std::string error;
-  if (!mesh->Build(geometry, BuildSettings(), error)) {
+  // One build at a time: a newer one replaces the result of an older one.
+  if (pending_.valid()) FinishBuild();
+  if (buildInBackground) {
+    pending_ = std::async(std::launch::async,
+                          [geometry = std::move(geometry), settings = BuildSettings()] {
+                            return Cut(geometry, settings);
+                          });
+    return true;
+  }
+  return Install(Cut(geometry, BuildSettings()));
+}
+
+NavMeshSurface::Built NavMeshSurface::Cut(const NavGeometry& geometry,
+                                          const NavBuildSettings& settings) {
+  Built built;
+  built.mesh = std::make_shared<NavMesh>();
+  if (!built.mesh->Build(geometry, settings, built.error)) built.mesh.reset();
+  return built;
+}
+
+bool NavMeshSurface::Install(Built built) {
+  if (!built.mesh) {
     Log::Error("NavMeshSurface on '" + GetGameObject().Path() +
-               "': no navigation mesh built: " + error);
+               "': no navigation mesh built: " + built.error);
     return false;
   }
   auto* service = &GetEngine().GetService<NavigationService>();
   if (mesh_) service->RemoveMesh(mesh_);
-  mesh_ = std::move(mesh);
+  mesh_ = std::move(built.mesh);
   if (IsActiveAndEnabled()) service->AddMesh(mesh_);
   return true;
+}
+
+bool NavMeshSurface::FinishBuild() {
+  if (!pending_.valid()) return false;
+  return Install(pending_.get());
+}
+
+void NavMeshSurface::Update() {
+  if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    FinishBuild();
 }
 
 void NavMeshSurface::OnEnable() {
@@ -87,6 +119,9 @@ void NavMeshSurface::OnDisable() {
 }
 
 void NavMeshSurface::OnDestroy() {
+  // A build still running only touches its own data: wait for it and drop the result.
+  if (pending_.valid()) pending_.wait();
+  pending_ = {};
   if (auto* service = NavigationService::Find(GetEngine()); service && mesh_)
     service->RemoveMesh(mesh_);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <future>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -14,6 +16,10 @@ enum class NavCollectObjects { Scene = 0, Children = 1 };
 // whose layer is in `layerMask`, when it is created: a scene's creation hooks run once every
 // object of the scene exists, so the whole scene is taken. The mesh serves agents while the
 // surface is enabled. Agent sizes here are those the mesh is cut for.
+//
+// With `buildInBackground` the colliders are still read at once, but the mesh is cut on worker
+// threads while the scene runs: the load does not wait for it, agents stay off the mesh (and
+// get no paths) until it is ready, and it is put in place at the start of a later frame.
 class NavMeshSurface : public Component {
  public:
   float agentRadius = 0.5f;
@@ -26,11 +32,18 @@ class NavMeshSurface : public Component {
   float cellHeight = 0.2f;
   int tileSize = 64;
   bool buildOnAwake = true;
+  bool buildInBackground = false;
 
   // Rebuilds from the colliders now, adding `extra` geometry (tests and tools). False, with an
-  // error line, when nothing walkable was found; the previous mesh then stays.
+  // error line, when nothing walkable was found; the previous mesh then stays. In the
+  // background it only starts the build (true), and a failure is reported when it ends.
   bool BuildNavMesh();
   bool BuildNavMesh(const NavGeometry& extra);
+  // A background build is running or done but not yet put in place.
+  bool BuildPending() const { return pending_.valid(); }
+  // Waits for a background build and puts its mesh in place; false when none was pending or
+  // it failed.
+  bool FinishBuild();
   const std::shared_ptr<NavMesh>& Mesh() const { return mesh_; }
   NavBuildSettings BuildSettings() const;
 
@@ -38,10 +51,19 @@ class NavMeshSurface : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
   static void Reflect(TypeBuilder<NavMeshSurface>& t);
 
  private:
+  struct Built {
+    std::shared_ptr<NavMesh> mesh;
+    std::string error;
+  };
+  static Built Cut(const NavGeometry& geometry, const NavBuildSettings& settings);
+  bool Install(Built built);
+
   std::shared_ptr<NavMesh> mesh_;
+  std::future<Built> pending_;
 };
 
 }  // namespace pt

@@ -58,6 +58,95 @@ TEST(NavMeshSurfaceTest, BuildsFromTheStaticCollidersOfItsSceneWhenLoaded) {
   EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), Vec3(5, 0, 0)), 0.5f, 0.1f);
 }
 
+// The agent sizes in a surface's scene data shape the mesh: a probe 0.6 m from a wall (radius),
+// under a table 1.5 m high (height), up a 0.7 m step (climb) and on a 30 degree ramp (slope).
+TEST(NavMeshSurfaceTest, AgentSizesComeFromTheSceneData) {
+  struct Case {
+    const char* fields;
+    bool besideWall, underTable, upTheStep, onRamp;
+  };
+  const Case cases[] = {
+      {R"({})", false, false, false, true},
+      {R"({"agentRadius": 0.2})", true, false, false, true},
+      {R"({"agentHeight": 1.0})", false, true, false, true},
+      {R"({"agentClimb": 0.8})", false, false, true, true},
+      {R"({"agentSlope": 20})", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string scene = std::string(R"({"objects": [
+      {"name": "Nav", "components": [{"type": "NavMeshSurface", "fields": )") +
+                              c.fields +
+                              R"(}]},
+      {"name": "Ground", "position": [0, -0.5, 0], "components": [
+        {"type": "BoxCollider", "fields": {"size": [30, 1, 30]}}]},
+      {"name": "Wall", "position": [0, 1, -10], "components": [
+        {"type": "BoxCollider", "fields": {"size": [10, 2, 1]}}]},
+      {"name": "Table", "position": [8, 1.75, 8], "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 0.5, 4]}}]},
+      {"name": "Step", "position": [-8, 0.35, 8], "components": [
+        {"type": "BoxCollider", "fields": {"size": [4, 0.7, 4]}}]},
+      {"name": "Ramp", "position": [8, 3, 0], "euler": [0, 0, 30], "components": [
+        {"type": "BoxCollider", "fields": {"size": [6, 0.2, 3]}}]}
+    ]})";
+    NavWorld w;
+    LogCapture log;
+    SceneLoader loader(w.engine);
+    ASSERT_TRUE(
+        loader.BuildScene(nlohmann::json::parse(scene), "Sizes.json", *w.engine.ActiveScene()));
+    auto* surface = w.engine.FindObjectOfType<NavMeshSurface>();
+    ASSERT_TRUE(surface && surface->Mesh()) << c.fields;
+    const NavMesh& mesh = *surface->Mesh();
+    auto on = [&](const Vec3& p) {
+      NavMesh::PolyRef ref;
+      Vec3 nearest;
+      return mesh.FindNearest(p, Vec3(0.05f, 0.5f, 0.05f), ref, nearest) &&
+             FlatDistance(nearest, p) < 0.02f;
+    };
+    EXPECT_EQ(on(Vec3(0, 0, -8.9f)), c.besideWall) << c.fields;
+    EXPECT_EQ(on(Vec3(8, 0, 8)), c.underTable) << c.fields;
+    EXPECT_EQ(on(Vec3(8, 3.1f, 0)), c.onRamp) << c.fields;
+    NavPath path;
+    ASSERT_TRUE(mesh.CalculatePath(Vec3(-8, 0, 0), Vec3(-8, 0.7f, 8), path)) << c.fields;
+    EXPECT_EQ(path.complete, c.upTheStep) << c.fields;
+  }
+}
+
+TEST(NavMeshSurfaceTest, BackgroundBuildLeavesAgentsOffTheMeshUntilItIsReady) {
+  NavWorld w;
+  LogCapture log;
+  std::string yard = kYard;
+  yard.replace(yard.find(R"("layerMask": 1)"), 14, R"("layerMask": 1, "buildInBackground": true)");
+  SceneLoader loader(w.engine);
+  ASSERT_TRUE(loader.BuildScene(nlohmann::json::parse(yard), "Yard.json", *w.engine.ActiveScene()));
+  auto* surface = w.engine.FindObjectOfType<NavMeshSurface>();
+  auto* agent = w.engine.FindObjectOfType<NavMeshAgent>();
+  // The load is over before the mesh: the agent waits off it and is refused paths.
+  EXPECT_TRUE(surface->BuildPending());
+  EXPECT_FALSE(surface->Mesh());
+  EXPECT_FALSE(agent->IsOnNavMesh());
+  EXPECT_FALSE(agent->SetDestination(Vec3(5, 0, 0)));
+
+  ASSERT_TRUE(surface->FinishBuild());
+  EXPECT_FALSE(surface->BuildPending());
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination(Vec3(5, 0, 0)));
+  ASSERT_TRUE(w.RunUntil([&] { return !agent->PathPending() && agent->Velocity() == Vec3(0); }));
+  EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), Vec3(5, 0, 0)), 0.5f, 0.1f);
+
+  // A failing background build is reported when it ends and keeps the mesh in place; a surface
+  // destroyed while building waits for its workers.
+  auto first = surface->Mesh();
+  surface->agentSlope = 120;
+  EXPECT_TRUE(surface->BuildNavMesh());
+  EXPECT_FALSE(surface->FinishBuild());
+  EXPECT_TRUE(log.Contains("no navigation mesh built: agentSlope"));
+  EXPECT_EQ(surface->Mesh(), first);
+  surface->agentSlope = 45;
+  EXPECT_TRUE(surface->BuildNavMesh());
+  w.engine.Destroy(&surface->GetGameObject());
+  w.engine.Frame();
+}
+
 TEST(NavMeshSurfaceTest, NothingWalkableIsReportedAndTheOldMeshStays) {
   NavWorld w;
   LogCapture log;
