@@ -1221,12 +1221,14 @@ def edges():
 def clouds():
     rng = random.Random(3)
     kids = []
-    for i in range(10):
-        a = i * 36 + rng.uniform(-10, 10)
-        d = rng.uniform(150, 230)
+    # Low over the hills all round, so a camera behind the dog sees some above the horizon.
+    for i in range(14):
+        a = i * 360 / 14 + rng.uniform(-8, 8)
+        d = rng.uniform(170, 230)
         x, _, z = rotate((0, 0, d), (0, a, 0))
-        kids.append(inst("Cloud", x, z, rng.uniform(0, 360), y=rng.uniform(48, 70),
-                         name="Cloud%d" % i, scale=(1.0 + rng.random(), 1.0, 1.0)))
+        kids.append(inst("Cloud", x, z, rng.uniform(0, 360), y=rng.uniform(30, 44),
+                         name="Cloud%d" % i,
+                         scale=(1.2 + rng.random(), 0.9 + 0.3 * rng.random(), 1.1)))
     return group("Sky", kids)
 
 
