@@ -773,6 +773,20 @@ def house(x, z, yaw, roof, walls=WALL_CREAM, name=None):
     return inst("House", x, z, yaw, name=name, overrides=ov or None)
 
 
+def scatter(rng, count, x_range, z_range, keep_clear, gap=3.5):
+    """Up to `count` points in the area, none where `keep_clear` says so and none closer than
+    `gap` to another (so crowns do not grow into each other)."""
+    points = []
+    for _ in range(count * 40):
+        if len(points) == count:
+            break
+        x, z = rng.uniform(*x_range), rng.uniform(*z_range)
+        if keep_clear(x, z) or any(math.hypot(x - px, z - pz) < gap for px, pz in points):
+            continue
+        points.append((x, z))
+    return points
+
+
 def group(name, children, **extra):
     o = {"name": name, "children": children}
     o.update(extra)
@@ -1042,34 +1056,33 @@ def park():
     # The park's fence along the streets, with gates at the paths.
     kids.append(fence_line("FenceSouth", -96, 26, -26, 26, gaps=(1, 2, 12, 13, 16, 17)))
     kids.append(fence_line("FenceEast", -26, 26, -26, 96, gaps=(0, 8, 9)))
+    benches = [(-52, 42.5, 180), (-44, 42.5, 180), (-64, 47, 180), (-44, 70, -90)]
+    lamps = [(-35, 37), (-60, 37), (-40, 83)]
+    spots = [("Boat", cx + 7.5, cz - 7.5), ("FrisbeeLawn", -46, 46), ("BallHoop", -84, 36),
+             ("Shower", -50, 56), ("Sprinkler0", -78, 52), ("Sprinkler1", -56, 80)]
+    taken = ([(x, z, 2.5) for x, z, _ in benches] + [(x, z, 2.0) for x, z in lamps] +
+             [(x, z, 4.0) for _, x, z in spots] + [(-34, 48, 3), (-78, 44, 3), (-86, 64, 5.5)])
+
+    def keep_clear(x, z):
+        return (math.hypot(x - cx, z - cz) < POND_SHORE + 3
+                or (-62 < x < -30 and 30 < z < 54)  # the frisbee lawn stays open
+                or abs(z - 40) < 3 or abs(x + 40) < 3 or abs(z - 86) < 3  # paths
+                or (x > -40 and abs(x + z) < 4)  # the path in from the square
+                or any(math.hypot(x - tx, z - tz) < r for tx, tz, r in taken))
+
     rng = random.Random(7)
-    trees = []
-    for i in range(44):
-        for _ in range(40):
-            x, z = rng.uniform(-96, -30), rng.uniform(30, 96)
-            if math.hypot(x - cx, z - cz) < POND_SHORE + 3:
-                continue
-            if -62 < x < -30 and 30 < z < 54:  # the frisbee lawn stays open
-                continue
-            if abs(z - 40) < 3 or abs(x + 40) < 3 or abs(z - 86) < 3:
-                continue
-            break
-        trees.append(inst("TreeRound" if i % 3 else "Bush", x, z, rng.uniform(0, 360),
-                          name="Tree%d" % i))
+    trees = [inst("TreeRound" if i % 3 else "Bush", x, z, rng.uniform(0, 360), name="Tree%d" % i)
+             for i, (x, z) in enumerate(scatter(rng, 44, (-96, -30), (30, 96), keep_clear))]
     kids.append(group("Trees", trees))
-    for i, (x, z, yaw) in enumerate([(-52, 42.5, 180), (-44, 42.5, 180), (-64, 47, 180),
-                                     (-44, 70, -90)]):
+    for i, (x, z, yaw) in enumerate(benches):
         kids.append(inst("Bench", x, z, yaw, name="Bench%d" % i))
-    for i, (x, z) in enumerate([(-35, 37), (-60, 37), (-40, 83)]):
+    for i, (x, z) in enumerate(lamps):
         kids.append(inst("LampPost", x, z, name="Lamp%d" % i))
     kids.append(inst("Flowers", -34, 48, name="Flowers0"))
     kids.append(inst("Flowers", -78, 44, name="Flowers1"))
     kids.append(inst("Sandbox", -86, 64, name="Sandbox"))
-    kids.append(group("Spots", [
-        spot("Boat", cx + 7.5, cz - 7.5, y=WATER_LEVEL), spot("FrisbeeLawn", -46, 46),
-        spot("BallHoop", -84, 36), spot("Shower", -50, 56), spot("Sprinkler0", -78, 52),
-        spot("Sprinkler1", -56, 80),
-    ]))
+    kids.append(group("Spots", [spot(name, x, z, y=WATER_LEVEL if name == "Boat" else None)
+                                for name, x, z in spots]))
     return group("Park", kids)
 
 
@@ -1174,31 +1187,27 @@ def fairground():
 
 def woods():
     kids = [inst("Ramp", RAMP_FOOT[0], RAMP_FOOT[1], 180, name="Ramp")]
-    rng = random.Random(11)
-    trees = []
-    for i in range(110):
-        for _ in range(60):
-            x, z = rng.uniform(-110, -26), rng.uniform(-110, -28)
-            if abs(x - RAMP_FOOT[0]) < 6 and -70 < z < -38:
-                continue  # the ramp and its landing stay clear
-            if math.hypot(x - SNOW_HILL[0], z - SNOW_HILL[1]) < SNOW_HILL[3] * 0.7:
-                continue  # the sled run stays clear
-            if abs(x) < 12 or abs(z) < 12:
-                continue
-            if max(abs(x), abs(z)) > 109:
-                continue
-            break
-        trees.append(inst("TreePine" if i % 4 else "TreeRound", x, z, rng.uniform(0, 360),
-                          name="Tree%d" % i))
-    kids.append(group("Trees", trees))
     rocks = [(-58, -60), (-70, -50), (-94, -66), (-36, -70), (-62, -96)]
+    spots = [("AnimalSpawner0", -60, -40), ("AnimalSpawner1", -92, -94),
+             ("AnimalSpawner2", -40, -94), ("Sled", SNOW_HILL[0] + 3, SNOW_HILL[1] + 3)]
+    taken = [(x, z, 2.5) for x, z in rocks] + [(x, z, 4.0) for _, x, z in spots]
+
+    def keep_clear(x, z):
+        return ((abs(x - RAMP_FOOT[0]) < 6 and -70 < z < -38)  # the ramp and its landing
+                or math.hypot(x - SNOW_HILL[0], z - SNOW_HILL[1]) < SNOW_HILL[3] * 0.7  # sled run
+                or (abs(z + 40) < 3 and x > -42)  # the trail
+                or max(abs(x), abs(z)) > 109
+                or any(math.hypot(x - tx, z - tz) < r for tx, tz, r in taken))
+
+    rng = random.Random(11)
+    trees = [inst("TreePine" if i % 4 else "TreeRound", x, z, rng.uniform(0, 360),
+                  name="Tree%d" % i)
+             for i, (x, z) in enumerate(scatter(rng, 110, (-110, -26), (-110, -28), keep_clear))]
+    kids.append(group("Trees", trees))
     kids.append(group("Rocks", [inst("Rock", x, z, i * 61.0, name="Rock%d" % i)
                                 for i, (x, z) in enumerate(rocks)]))
     kids.append(flat("Trail", -24.5, -40, 31, 3, PATH, top=0.05))
-    kids.append(group("Spots", [
-        spot("AnimalSpawner0", -60, -40), spot("AnimalSpawner1", -92, -94),
-        spot("AnimalSpawner2", -40, -94), spot("Sled", SNOW_HILL[0] + 3, SNOW_HILL[1] + 3),
-    ]))
+    kids.append(group("Spots", [spot(name, x, z) for name, x, z in spots]))
     return group("Woods", kids)
 
 
