@@ -856,6 +856,8 @@ def follow_cam(name, offset, aim, fov, priority, damping=0.6):
             {"type": "CameraAim", "fields": {
                 "m_TrackedObjectOffset": [0, aim, 0], "m_HorizontalDamping": 0.25,
                 "m_VerticalDamping": 0.35}},
+            # Houses and fences never come between the dog and the player's view.
+            {"type": "CameraCollider", "fields": {"m_CameraRadius": 0.3, "m_MinimumDistance": 0.8}},
         ],
     }
 
@@ -1250,7 +1252,7 @@ def scene():
                  "caelorMgr": None, "am": None,
                  "playerCamera": {"ref": "mainCamera", "component": "Camera"},
                  # The exploration HUD template is not part of the game yet.
-                 "isLoadUI": False, "ScalePlayer": False, "playerScale": 1.0}}]}
+                 "isLoadUI": True, "ScalePlayer": False, "playerScale": 1.0}}]}
     return {"objects": [
         environment(),
         main_camera(),
