@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavColliderGeometry.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSurface.h"
 
 namespace {
 
@@ -232,5 +233,20 @@ void Nav_TownSceneBuild(benchmark::State& state) {
   state.counters["tiles"] = tiles;
 }
 BENCHMARK(Nav_TownSceneBuild)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// How long a town surface's build holds up the scene load: cut at once (0) against cut in
+// the background (1), where the load only waits for the colliders to be read.
+void Nav_TownSurfaceLoad(benchmark::State& state) {
+  TownScene town;
+  auto* surface = town.engine.CreateObject("Nav")->AddComponent<pt::NavMeshSurface>();
+  surface->buildInBackground = state.range(0) != 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(surface->BuildNavMesh());
+    state.PauseTiming();
+    surface->FinishBuild();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(Nav_TownSurfaceLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -164,6 +164,10 @@ class TileRasterizer {
         header.tlayer = i;
         dtVcopy(header.bmin, layer.bmin);
         dtVcopy(header.bmax, layer.bmax);
+        // Span tops are rounded up to whole cells; reading them half a cell lower leaves every
+        // floor within half a cell of its true height (see the origin in Build).
+        header.bmin[1] -= 0.5f * s_.cellHeight;
+        header.bmax[1] -= 0.5f * s_.cellHeight;
         header.width = static_cast<unsigned char>(layer.width);
         header.height = static_cast<unsigned char>(layer.height);
         header.minx = static_cast<unsigned char>(layer.minx);
@@ -251,8 +255,10 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
             std::to_string(tilesZ) + ")";
     return false;
   }
-  // Room above the highest surface for the agent, below the lowest for the climb.
-  const float minY = gmin.y - settings.agentClimb - settings.cellHeight;
+  // Room above the highest surface for the agent, below the lowest for the climb. The extra
+  // half cell puts the lowest ground in the middle of a cell, so that it comes out at its own
+  // height once the tiles read their heights half a cell lower.
+  const float minY = gmin.y - settings.agentClimb - settings.cellHeight * 1.5f;
   const float maxY = gmax.y + settings.agentHeight;
 
   // Buckets of triangles and solids per tile, border included.

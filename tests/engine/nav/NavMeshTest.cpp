@@ -64,6 +64,25 @@ TEST(NavMeshTest, FloorInsideAClosedBuildingIsDroppedButItsRoofStays) {
   EXPECT_TRUE(mesh->SamplePosition(Vec3(10, 0, 0), 0.5f, hit));
 }
 
+// Agents stand at the mesh's height: the ground, and a platform top at any other height,
+// come out within half a cell height of where they are, not hovering a cell above.
+TEST(NavMeshTest, MeshHeightsMatchTheGround) {
+  for (float ground : {0.0f, 0.37f, 1.05f, -2.3f}) {
+    NavGeometry g;
+    g.AddPlane(Mat4(1.0f), Vec3(0, ground, 0), Vec2(20, 20));
+    const float top = ground + 1.23f;
+    g.AddBox(Mat4(1.0f), Vec3(5, (ground + top) * 0.5f, 5), Vec3(6, top - ground, 6));
+    NavMesh mesh;
+    std::string error;
+    ASSERT_TRUE(mesh.Build(g, NavBuildSettings{}, error)) << error;
+    Vec3 hit;
+    ASSERT_TRUE(mesh.SamplePosition(Vec3(-5, ground, -5), 0.5f, hit)) << ground;
+    EXPECT_NEAR(hit.y, ground, 0.02f) << ground;
+    ASSERT_TRUE(mesh.SamplePosition(Vec3(5, top, 5), 0.5f, hit)) << ground;
+    EXPECT_NEAR(hit.y, top, 0.5f * NavBuildSettings{}.cellHeight + 0.01f) << ground;
+  }
+}
+
 TEST(NavMeshTest, MeshTrianglesWalkWhateverTheirWinding) {
   const std::vector<Vec3> verts = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
   const std::vector<int> up = {0, 3, 2, 0, 2, 1}, down = {0, 1, 2, 0, 2, 3};
