@@ -23,7 +23,9 @@ std::string Quoted(std::string_view name) {
   return "\"" + shown + "\"";
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
 
 // write() may take fewer bytes than asked, and may be interrupted by a signal.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -71,7 +73,7 @@ std::optional<std::string> DataFolder::PathOf(std::string_view name) const {
 bool DataFolder::Exists(std::string_view name) const {
   std::optional<std::string> path = PathOf(name);
   if (!path) return false;
-  struct stat st{};
+  struct stat st {};
   return ::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 

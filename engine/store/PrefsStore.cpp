@@ -27,7 +27,8 @@ constexpr const char* kSchema =
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
     " value) WITHOUT ROWID";
 
-constexpr const char* kSetSql = "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kSetSql =
+    "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)";
 constexpr const char* kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
 constexpr const char* kHasSql = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
@@ -44,8 +45,8 @@ std::string Shown(std::string_view key) {
 
 // A view's data() may be null when it is empty, which SQLite would bind as NULL.
 int BindText(sqlite3_stmt* s, int index, std::string_view text) {
-  return sqlite3_bind_text64(s, index, text.empty() ? "" : text.data(), text.size(),
-                             SQLITE_STATIC, SQLITE_UTF8);
+  return sqlite3_bind_text64(s, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
 }
 
 std::string UtcStamp() {
@@ -151,16 +152,17 @@ struct PrefsStore::Connection {
   // the SQLite code and sets `error`. A bad file is found before anything is written to it,
   // so the copy kept aside is exactly what was found.
   int Open(const std::string& path, std::string& error) {
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](int code, std::string why) {
       error = why.empty() ? Error() : std::move(why);
       return code;
     };
     if (rc != SQLITE_OK) return fail(rc, "");
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
+    if (sqlite3_db_readonly(db, "main") == 1)
+      return fail(SQLITE_READONLY, "the file cannot be written");
 
     std::string check;
     if ((rc = Run("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "");
@@ -178,8 +180,8 @@ struct PrefsStore::Connection {
     if ((rc = Run("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "");
     if ((rc = Run(kSchema)) != SQLITE_OK) return fail(rc, "");
 
-    std::pair<Statement*, const char*> statements[] = {{&set, kSetSql},       {&get, kGetSql},
-                                                       {&has, kHasSql},       {&del, kDeleteSql},
+    std::pair<Statement*, const char*> statements[] = {{&set, kSetSql},          {&get, kGetSql},
+                                                       {&has, kHasSql},          {&del, kDeleteSql},
                                                        {&delAll, kDeleteAllSql}, {&all, kAllSql}};
     for (auto& [stmt, sql] : statements)
       if ((rc = stmt->Prepare(db, sql)) != SQLITE_OK) return fail(rc, "");
@@ -258,8 +260,8 @@ void PrefsStore::OpenFolder(const std::string& folder) {
   path_ = path;
   keptBadFile_ = kept.string();
   db_ = std::move(connection);
-  Log::Error("prefs: " + path + " could not be read (" + error + "); kept it as " +
-             kept.string() + " and started a new preferences file with every default");
+  Log::Error("prefs: " + path + " could not be read (" + error + "); kept it as " + kept.string() +
+             " and started a new preferences file with every default");
 }
 
 bool PrefsStore::Write(std::string_view key, Type type, int i, float f, std::string_view text) {

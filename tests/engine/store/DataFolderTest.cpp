@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> FolderListing(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -42,7 +43,8 @@ TEST_F(DataFolderTest, WriteReadExistsDeleteRoundTrip) {
   EXPECT_EQ(files_.Read("MoreAppIcon_0.png"), "x");
   ASSERT_TRUE(files_.Write("adsMore.json", ""));
   EXPECT_EQ(files_.Read("adsMore.json"), "");
-  EXPECT_EQ(FolderListing(folder_), (std::vector<std::string>{"MoreAppIcon_0.png", "adsMore.json"}));
+  EXPECT_EQ(FolderListing(folder_),
+            (std::vector<std::string>{"MoreAppIcon_0.png", "adsMore.json"}));
 
   EXPECT_TRUE(files_.Delete("MoreAppIcon_0.png"));
   EXPECT_FALSE(files_.Exists("MoreAppIcon_0.png"));

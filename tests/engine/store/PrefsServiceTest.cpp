@@ -42,9 +42,11 @@ TEST(PrefsServiceTest, StateDumpListsEveryKeyWithItsType) {
   store.SetString("PuzzleTextureName", "3");
   store.SetInt("GameCoins", 200);
   store.SetFloat("MusicValue", 0.5f);
-  store.SetString("Broken", std::string("a\xff" "b"));
+  store.SetString("Broken", std::string("a\xff"
+                                        "b"));
   EXPECT_EQ(PrefsSection(engine).dump(),
-            "{\"Broken\":{\"type\":\"string\",\"value\":\"a\xEF\xBF\xBD" "b\"},"
+            "{\"Broken\":{\"type\":\"string\",\"value\":\"a\xEF\xBF\xBD"
+            "b\"},"
             R"("GameCoins":{"type":"int","value":200},)"
             R"("MusicValue":{"type":"float","value":0.5},)"
             R"("PuzzleTextureName":{"type":"string","value":"3"}})");
