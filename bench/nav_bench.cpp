@@ -249,4 +249,25 @@ void Nav_TownSurfaceLoad(benchmark::State& state) {
 }
 BENCHMARK(Nav_TownSurfaceLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A swinging door's carving box re-cut every frame (turned 3 degrees each time) in the middle of
+// the benchmark town, against a frame where the mesh has nothing to change.
+void Nav_DoorSwing(benchmark::State& state) {
+  NavMesh& mesh = Shared().mesh;
+  const bool swing = state.range(0) != 0;
+  NavMesh::ObstacleId id = mesh.AddBoxObstacle(Vec3(0, 0.5f, 0), Vec3(1, 1.5f, 0.1f), 0);
+  mesh.Update();
+  float yaw = 0;
+  for (auto _ : state) {
+    if (swing) {
+      mesh.RemoveObstacle(id);
+      yaw += 3;
+      id = mesh.AddBoxObstacle(Vec3(0, 0.5f, 0), Vec3(1, 1.5f, 0.1f), yaw);
+    }
+    benchmark::DoNotOptimize(mesh.Update());
+  }
+  mesh.RemoveObstacle(id);
+  mesh.Update();
+}
+BENCHMARK(Nav_DoorSwing)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
