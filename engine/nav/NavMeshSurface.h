@@ -19,7 +19,7 @@ enum class NavCollectObjects { Scene = 0, Children = 1 };
 //
 // With `buildInBackground` the colliders are still read at once, but the mesh is cut on worker
 // threads while the scene runs: the load does not wait for it, agents stay off the mesh (and
-// get no paths) until it is ready, and it is put in place at the start of a later frame.
+// get no paths) until it is ready, and the surface puts it in place in a later frame's Update.
 class NavMeshSurface : public Component {
  public:
   float agentRadius = 0.5f;
