@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 namespace pt {
 
@@ -121,6 +123,43 @@ Mesh MakeQuad() {
              {1, 1}, {1, 0});
   return std::move(b.mesh);
 }
+
+// Meshes handed out by key while they live, so that a copy of an object written as data and
+// read back shares its original's mesh (meshes never change once made) instead of carrying
+// all of its triangles through the data, or losing them.
+class LiveMeshes {
+ public:
+  static LiveMeshes& Get() {
+    static LiveMeshes live;
+    return live;
+  }
+  uint64_t KeyOf(const MeshRef& mesh) {
+    std::lock_guard lock(mutex_);
+    uint64_t found = 0;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      MeshRef m = it->second.lock();
+      if (!m) {
+        it = meshes_.erase(it);
+        continue;
+      }
+      if (m == mesh) found = it->first;
+      ++it;
+    }
+    if (found) return found;
+    meshes_[next_] = mesh;
+    return next_++;
+  }
+  MeshRef Find(uint64_t key) {
+    std::lock_guard lock(mutex_);
+    auto it = meshes_.find(key);
+    return it == meshes_.end() ? nullptr : it->second.lock();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<uint64_t, std::weak_ptr<const Mesh>> meshes_;
+  uint64_t next_ = 1;
+};
 
 }  // namespace
 
@@ -243,6 +282,17 @@ bool FieldTraits<MeshRef>::Read(const Json& j, MeshRef& out, LoadContext& ctx, s
     out = Mesh::Primitive(type);
     return true;
   }
+  if (j.is_object() && j.contains("instance") && !j.contains("vertices")) {
+    MeshRef live = j["instance"].is_number_unsigned()
+                       ? LiveMeshes::Get().Find(j["instance"].get<uint64_t>())
+                       : nullptr;
+    if (!live) {
+      err = "mesh '" + j.value("name", std::string()) + "' is no longer loaded";
+      return false;
+    }
+    out = live;
+    return true;
+  }
   if (!j.is_object() || !j.contains("vertices") || !j.contains("triangles")) {
     err = "expected a primitive name or an object with \"vertices\" and \"triangles\"";
     return false;
@@ -269,7 +319,11 @@ bool FieldTraits<MeshRef>::Read(const Json& j, MeshRef& out, LoadContext& ctx, s
 
 Json FieldTraits<MeshRef>::Write(const MeshRef& m, DumpContext&) {
   if (!m) return nullptr;
-  return m->name;
+  // Only the shared primitive itself goes by its name; any other mesh (from data or made in
+  // code, even one named like a primitive) goes by its name and live key.
+  PrimitiveType type;
+  if (Mesh::ParsePrimitive(m->name, type) && Mesh::Primitive(type) == m) return m->name;
+  return Json{{"name", m->name}, {"instance", LiveMeshes::Get().KeyOf(m)}};
 }
 
 }  // namespace pt

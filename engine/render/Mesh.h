@@ -37,7 +37,9 @@ struct Mesh {
 using MeshRef = std::shared_ptr<const Mesh>;
 
 // Data form: a primitive's name ("Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad",
-// "Cone") or {"vertices": [[x,y,z]...], "triangles": [i...], "uv": [[u,v]...]}.
+// "Cone") or {"name": "...", "vertices": [[x,y,z]...], "triangles": [i...], "uv": [[u,v]...]}
+// (name and uv optional). Any other mesh is written as {"name": "...", "instance": key}, which
+// reads back as that same mesh while it lives (how a copied object keeps its mesh).
 template <>
 struct FieldTraits<MeshRef> {
   static bool Read(const Json& j, MeshRef& out, LoadContext&, std::string& err);
