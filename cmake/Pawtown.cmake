@@ -3,14 +3,18 @@
 
 set(PAWTOWN_ROOT ${CMAKE_SOURCE_DIR})
 
-# Headers nearly every file includes, precompiled once per library: JSON and GLM alone cost
-# each file more than a second to parse.
+# Headers nearly every file includes, precompiled once for all libraries and once for all
+# tests: JSON and GLM alone cost each file more than a second to parse, and a copy of the
+# precompiled header per target cost seconds of compiling and 200 MB of disk each.
 set(PAWTOWN_PCH <nlohmann/json.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <functional>
     <memory> <string> <vector> <map> <unordered_map> <algorithm>)
 option(PAWTOWN_PCH_ON "Precompile the common headers" ON)
 
 function(pt_apply_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # SDL's flags add it to some targets; every target has it so that they all share one
+  # precompiled header (it changes nothing for g++, which always defines _GNU_SOURCE).
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
   if(PAWTOWN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -48,9 +52,27 @@ function(pt_library name dir)
   endforeach()
   set_target_properties(${name} PROPERTIES PT_DEPS "${project_deps}")
   pt_apply_options(${name})
-  if(PAWTOWN_PCH_ON)
-    target_precompile_headers(${name} PRIVATE ${PAWTOWN_PCH})
+  pt_use_pch(${name} pt_pch_library)
+endfunction()
+
+# pt_use_pch(TARGET BASE [LIBS...]): TARGET reuses the precompiled header of BASE, an object
+# library with the same options made on first use (LIBS give it the headers' include folders
+# and definitions).
+function(pt_use_pch target base)
+  if(NOT PAWTOWN_PCH_ON)
+    return()
   endif()
+  if(NOT TARGET ${base})
+    add_library(${base} OBJECT ${PAWTOWN_ROOT}/cmake/empty.cpp)
+    pt_apply_options(${base})
+    target_link_libraries(${base} PRIVATE nlohmann_json::nlohmann_json glm::glm ${ARGN})
+    set(headers ${PAWTOWN_PCH})
+    if(ARGN)
+      list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${base} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${base})
 endfunction()
 
 # pt_group(NAME libs...): an interface library standing for several project libraries.
@@ -106,9 +128,7 @@ function(pt_test name)
   pt_apply_options(${name})
   pt_link(${name} ${ARG_LIBS} pt_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE PAWTOWN_SOURCE_DIR="${PAWTOWN_ROOT}")
-  if(PAWTOWN_PCH_ON)
-    target_precompile_headers(${name} PRIVATE ${PAWTOWN_PCH} <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
+  pt_use_pch(${name} pt_pch_test GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "PAWTOWN_ASSETS=${PAWTOWN_ROOT}/assets")
 endfunction()
