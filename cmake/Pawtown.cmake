@@ -22,8 +22,9 @@ function(pt_apply_options target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
-    # Checked builds run the same tests; -O1 keeps them quick to build and still fast.
-    target_compile_options(${target} PRIVATE -O1)
+    # Checked builds run the same tests unoptimised: instrumented code takes twice as long to
+    # compile at -O1, and the tests still run in seconds.
+    target_compile_options(${target} PRIVATE -O0)
     # GCC's object-size warnings see the sanitizers' instrumentation as impossible sizes and
     # report inlined standard-library code that is fine; the plain build keeps them as errors.
     target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-array-bounds
