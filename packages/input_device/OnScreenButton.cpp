@@ -1,5 +1,7 @@
 #include "packages/input_device/OnScreenButton.h"
 
+#include "packages/input_device/InputDevice.h"
+
 #include <algorithm>
 #include <string>
 
@@ -28,7 +30,8 @@ void OnScreenButton::Awake() {
 void OnScreenButton::Populate(UIDrawList& out, const ui::Box& box, const UIDrawContext& ctx) {
   float side = std::min(box.size.x, box.size.y);
   Vec2 centre = box.Center();
-  const bool held = Held();
+  // Pressed by a finger, or by its key or gamepad button: the same feedback either way.
+  const bool held = Held() || (button >= 1 && button <= 4 && Device().GetButton(button));
   // A soft shadow under the button, which the pressed button sinks onto.
   float shadow = side * 0.96f;
   AddRect(out, {centre - Vec2(shadow * 0.5f, shadow * 0.5f + side * 0.04f), Vec2(shadow)},

@@ -1,5 +1,7 @@
 #include "packages/input_device/OnScreenStick.h"
 
+#include "packages/input_device/InputDevice.h"
+
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"
@@ -62,7 +64,10 @@ void OnScreenStick::Populate(UIDrawList& out, const ui::Box& box, const UIDrawCo
   AddRect(out, {centre - Vec2(inner * 0.5f), Vec2(inner)}, DrawColor(), inner * 0.5f, ctx);
   RectTransform* rt = Rect();
   float pixelsPerUnit = rt && rt->Size().x > 0 ? box.size.x / rt->Size().x : ctx.scale;
-  Vec2 knobCentre = centre + raw_ * Range() * pixelsPerUnit;
+  // Without a finger on it the knob shows where keys, a gamepad or the script push the stick,
+  // so every way of steering the dog gets the same feedback.
+  Vec2 shown = held ? raw_ : Device().LeftStick();
+  Vec2 knobCentre = centre + shown * Range() * pixelsPerUnit;
   float knob = side * (held ? 0.5f : 0.46f);
   AddRect(out, {knobCentre - Vec2(knob * 0.5f), Vec2(knob)}, held ? activeColor : knobColor,
           knob * 0.5f, ctx);
