@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "packages/camera_rig/CameraBrain.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
 #include "packages/camera_rig/VirtualCamera.h"
+#include "packages/input_device/InputDevice.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -260,6 +262,42 @@ TEST_F(TownSceneTest, DogSwimsInThePondAndWalksOutOfIt) {
     dog->GetTransform().SetPosition(ground.point + Vec3(0, 0.05f, 0));
     engine.RunFrames(10);
     EXPECT_EQ(dog->isSwim, step.swimming) << step.to.x << " " << step.to.z;
+  }
+}
+
+// Ten seconds of a player running, turning and jumping at random, from the spawn, for a few
+// seeds: the dog never falls through the ground (a jump lowers its capsule again once it has
+// landed) and never leaves the town.
+TEST_F(TownSceneTest, RandomRunningAndJumpingKeepsTheDogOnTheGround) {
+  auto* dog = engine.FindObjectOfType<PlayerMoveController>();
+  ASSERT_TRUE(dog);
+  auto& device = pt::InputDevice::Active(engine);
+  const Vec3 start = dog->GetTransform().Position();
+  const pt::Quat facing = dog->GetTransform().Rotation();
+  for (unsigned seed : {2u, 5u, 28u, 37u}) {
+    dog->GetTransform().SetPositionAndRotation(start, facing);
+    dog->GetComponent<pt::Rigidbody>()->SetVelocity(Vec3(0));
+    device.SetScriptStick(pt::Vec2(0));
+    device.SetScriptButton(1, false);
+    engine.RunFrames(30);
+    std::mt19937 random(seed);
+    auto pick = [&](std::initializer_list<float> values) {
+      return *(values.begin() + random() % values.size());
+    };
+    for (int frame = 0; frame < 300; ++frame) {
+      if (frame % 20 == 0)
+        device.SetScriptStick(pt::Vec2(pick({-1, -0.5f, 0, 0.5f, 1}), pick({-1, 0, 0.5f, 1})));
+      device.SetScriptButton(1, frame % 20 < 2 && random() % 2 == 0);
+      engine.Frame();
+      if (frame % 10) continue;
+      Vec3 at = dog->GetTransform().Position();
+      RaycastHit ground;
+      ASSERT_TRUE(GroundBelow(at.x, at.z, ground)) << "seed " << seed << " frame " << frame;
+      // Landing on its raised capsule the dog stands up to JumpHight (0.54) low for a moment.
+      ASSERT_GT(at.y, ground.point.y - 1.0f) << "under the ground: seed " << seed << " frame "
+                                             << frame << " at " << at.x << ", " << at.z;
+      ASSERT_LT(std::max(std::abs(at.x), std::abs(at.z)), 114.0f);
+    }
   }
 }
 
