@@ -97,12 +97,12 @@ bool Animator::EnsureBound() {
     run.stateBehaviours.resize(def.states.size());
     run.machineBehaviours.resize(def.machines.size());
     for (size_t s = 0; s < def.states.size(); ++s)
-      for (const auto& spec : def.states[s].behaviours)
-        if (auto b = registry.Create(spec.type, spec.fields, controller_->file, ignored))
+      for (const auto& data : def.states[s].behaviours)
+        if (auto b = registry.Create(data.type, data.fields, controller_->file, ignored))
           run.stateBehaviours[s].push_back(std::move(b));
     for (size_t m = 0; m < def.machines.size(); ++m)
-      for (const auto& spec : def.machines[m].behaviours)
-        if (auto b = registry.Create(spec.type, spec.fields, controller_->file, ignored))
+      for (const auto& data : def.machines[m].behaviours)
+        if (auto b = registry.Create(data.type, data.fields, controller_->file, ignored))
           run.machineBehaviours[m].push_back(std::move(b));
     // Which states any behaviour hears, so that the others skip building state infos.
     run.heard.assign(def.states.size(), false);

@@ -400,8 +400,8 @@ class Parser {
     return out;
   }
 
-  std::vector<BehaviourSpec> Behaviours(const Json& j, const std::string& where) {
-    std::vector<BehaviourSpec> out;
+  std::vector<BehaviourData> Behaviours(const Json& j, const std::string& where) {
+    std::vector<BehaviourData> out;
     if (!j.is_array()) {
       Error(where, "\"behaviours\" must be an array");
       return out;
@@ -411,16 +411,13 @@ class Parser {
         Error(where, "a behaviour needs a \"type\"");
         continue;
       }
-      BehaviourSpec spec{b["type"].get<std::string>(), b.value("fields", Json())};
+      BehaviourData data{b["type"].get<std::string>(), b.value("fields", Json())};
       // Checked here as well as at creation, so a misspelt type shows when the file loads.
       std::vector<std::string> problems;
-      if (!BehaviourRegistry::Get().Create(spec.type, spec.fields, c_.file + ": " + where,
-                                           problems)) {
-        for (auto& p : problems) errors_.push_back(p);
-        continue;
-      }
+      const bool created = BehaviourRegistry::Get().Create(
+                               data.type, data.fields, c_.file + ": " + where, problems) != nullptr;
       for (auto& p : problems) errors_.push_back(p);
-      out.push_back(std::move(spec));
+      if (created) out.push_back(std::move(data));
     }
     return out;
   }

@@ -45,7 +45,7 @@ struct AnimatorTransition {
   std::string label;                // "Walk -> Run", for logs
 };
 
-struct BehaviourSpec {
+struct BehaviourData {
   std::string type;
   nlohmann::json fields;
 };
@@ -61,7 +61,7 @@ struct AnimatorStateDef {
   float length = 1;         // seconds of one pass at speed 1
   bool loop = true;
   std::vector<AnimatorTransition> transitions;
-  std::vector<BehaviourSpec> behaviours;
+  std::vector<BehaviourData> behaviours;
 };
 
 struct StateMachineDef {
@@ -71,7 +71,7 @@ struct StateMachineDef {
   int defaultState = -1, defaultMachine = -1;
   std::vector<AnimatorTransition> entry;        // conditions only, tried in order
   std::vector<AnimatorTransition> transitions;  // taken from any state inside the machine
-  std::vector<BehaviourSpec> behaviours;
+  std::vector<BehaviourData> behaviours;
 };
 
 struct AnimatorLayerDef {
