@@ -21,6 +21,15 @@ PcmData FinishMono(Signal s, float peak = SoundLibrary::kEffectPeak) {
   return MonoPcm(s);
 }
 
+// A stereo sketch cut to `seconds`, folded to mono and faded over its last `fade` seconds.
+PcmData FinishStereo(Stereo& out, double seconds, double fade) {
+  out.left.resize(Frames(seconds));
+  out.right.resize(Frames(seconds));
+  Signal s = out.ToMonoPcm().samples;
+  FadeOut(s, fade);
+  return FinishMono(std::move(s));
+}
+
 void MixInto(Signal& out, const Signal& s, double start, float gain) {
   size_t at = Frames(start);
   if (out.size() < at + s.size()) out.resize(at + s.size(), 0.0f);
@@ -90,11 +99,7 @@ PcmData LevelUp() {
   out.Mix(Bell(MidiToHz(84), 0.6, 0.8f), hold, 0.5f, 0);
   out.Mix(Bass(MidiToHz(48), 0.8, 0.8f), hold, 0.5f, 0);
   out.Reverb(0.15f, 0.5f, 0.4f);
-  out.left.resize(Frames(1.9));
-  out.right.resize(Frames(1.9));
-  Signal l = out.ToMonoPcm().samples;
-  FadeOut(l, 0.3);
-  return FinishMono(std::move(l));
+  return FinishStereo(out, 1.9, 0.3);
 }
 
 // One short "woof": a voiced tone sweeping up then down, shaped by two mouth resonances and
@@ -323,11 +328,7 @@ PcmData Success() {
   }
   for (int m : {72, 76, 79, 88}) out.Mix(Bell(MidiToHz(m), 0.9, 0.6f), 0.5, 0.35f, 0);
   out.Reverb(0.2f, 0.6f, 0.4f);
-  out.left.resize(Frames(2.2));
-  out.right.resize(Frames(2.2));
-  Signal s = out.ToMonoPcm().samples;
-  FadeOut(s, 0.4);
-  return FinishMono(std::move(s));
+  return FinishStereo(out, 2.2, 0.4);
 }
 
 // Time is up: two gentle falling notes.
