@@ -95,17 +95,23 @@ Fixture& Shared() {
   return f;
 }
 
-// Paths of up to 25 m each way, the range a wandering animal walks.
-void Nav_PathQuery(benchmark::State& state) {
-  Fixture& f = Shared();
+// Plans paths between the given pairs in turn, one a benchmark iteration.
+template <typename Pairs>
+void RunPathQueries(benchmark::State& state, Fixture& f, const Pairs& pairs) {
   pt::NavPath path;
   size_t i = 0;
   for (auto _ : state) {
-    const auto& [a, b] = f.pairs[i++ % f.pairs.size()];
+    const auto& [a, b] = pairs[i++ % pairs.size()];
     f.mesh.CalculatePath(a, b, path);
     benchmark::DoNotOptimize(path.length);
   }
   state.SetItemsProcessed(state.iterations());
+}
+
+// Paths of up to 25 m each way, the range a wandering animal walks.
+void Nav_PathQuery(benchmark::State& state) {
+  Fixture& f = Shared();
+  RunPathQueries(state, f, f.pairs);
   state.counters["polys"] = f.mesh.PolygonCount();
   state.counters["tiles"] = f.mesh.TileCount();
 }
@@ -151,14 +157,7 @@ BENCHMARK(Nav_PathQuery_StraightLine);
 // Paths between any two points of the town.
 void Nav_PathQuery_AcrossTown(benchmark::State& state) {
   Fixture& f = Shared();
-  pt::NavPath path;
-  size_t i = 0;
-  for (auto _ : state) {
-    const auto& [a, b] = f.farPairs[i++ % f.farPairs.size()];
-    f.mesh.CalculatePath(a, b, path);
-    benchmark::DoNotOptimize(path.length);
-  }
-  state.SetItemsProcessed(state.iterations());
+  RunPathQueries(state, f, f.farPairs);
 }
 BENCHMARK(Nav_PathQuery_AcrossTown);
 
