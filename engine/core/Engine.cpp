@@ -34,10 +34,14 @@ std::string FindAssets(const std::string& configured) {
 #endif
 }
 
+// A fresh folder of its own, or empty when none could be made.
 std::string TemporaryDataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pawtown-data-XXXXXX").string();
+  std::error_code ec;
+  auto base = std::filesystem::temp_directory_path(ec);
+  if (ec) return {};
+  std::string pattern = (base / "pawtown-data-XXXXXX").string();
   if (char* made = mkdtemp(pattern.data())) return made;
-  return std::filesystem::temp_directory_path().string();
+  return {};
 }
 
 }  // namespace
@@ -47,8 +51,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   currentEngine = this;
   time_.SetHeadless(config_.headless);
   config_.assetsPath = FindAssets(config_.assetsPath);
-  if (config_.dataPath.empty()) config_.dataPath = TemporaryDataFolder();
   std::error_code ec;
+  if (config_.dataPath.empty()) {
+    ownedDataFolder_ = TemporaryDataFolder();
+    if (ownedDataFolder_.empty())
+      Log::Warning("could not make a temporary data folder; using the temporary directory");
+    config_.dataPath = ownedDataFolder_.empty() ? std::filesystem::temp_directory_path(ec).string()
+                                                : ownedDataFolder_;
+  }
   std::filesystem::create_directories(config_.dataPath, ec);
   app_.SetAssetsPath(config_.assetsPath);
   app_.SetPersistentDataPath(config_.dataPath);
@@ -74,6 +84,11 @@ Engine::~Engine() {
   scheduler_.reset();
   // Services go in reverse order of creation: later ones may use earlier ones.
   while (!services_.empty()) services_.pop_back();
+  // The temporary data folder is this engine's alone: nothing outlives it.
+  if (!ownedDataFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(ownedDataFolder_, ec);
+  }
   currentEngine = previousCurrent_;
 }
 

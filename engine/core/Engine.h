@@ -44,7 +44,7 @@ class Service {
 struct EngineConfig {
   bool headless = true;
   std::string assetsPath;  // empty: found from PAWTOWN_ASSETS or next to the executable
-  std::string dataPath;    // empty: a temporary folder per engine (tests)
+  std::string dataPath;    // empty: a temporary folder per engine, removed when it ends (tests)
   uint64_t seed = 1;
   int screenWidth = 1280, screenHeight = 720;
 };
@@ -174,6 +174,7 @@ class Engine {
   void SendApplication(const std::function<void(Component&)>& fn);
 
   EngineConfig config_;
+  std::string ownedDataFolder_;  // the temporary data folder this engine made, if any
   Time time_;
   Application app_;
   Settings settings_;
