@@ -21,6 +21,8 @@ const std::vector<SoundLibrary::Entry>& SoundLibrary::Entries() {
       {"Audio/Slide", false, false, sounds::Slide},
       {"Audio/Success", false, false, sounds::Success},
       {"Audio/TimeUp", false, false, sounds::TimeUp},
+      {"Audio/QuestNew", false, false, sounds::QuestNew},
+      {"Audio/QuestDone", false, false, sounds::QuestDone},
       {"Music/Menu", true, true, sounds::MenuMusic},
       {"Music/Town", true, true, sounds::TownMusic},
       {"Music/Puzzle", true, true, sounds::PuzzleMusic},

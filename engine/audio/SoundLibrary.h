@@ -46,6 +46,8 @@ PcmData BombTick();
 PcmData Slide();
 PcmData Success();
 PcmData TimeUp();
+PcmData QuestNew();
+PcmData QuestDone();
 PcmData MenuMusic();
 PcmData TownMusic();
 PcmData PuzzleMusic();

@@ -341,4 +341,27 @@ PcmData TimeUp() {
   return FinishMono(std::move(s));
 }
 
+// A new errand: a quick pluck pick-up into two bright bells a fifth apart (G5, D6).
+PcmData QuestNew() {
+  Stereo out(0.9);
+  out.Mix(Pluck(MidiToHz(74), 0.12, 0.5f, 0.6f, 211), 0, 0.35f, -0.2f);
+  out.Mix(Bell(MidiToHz(79), 0.3, 0.8f), 0.07, 0.55f, -0.15f);
+  out.Mix(Bell(MidiToHz(86), 0.5, 0.9f), 0.19, 0.55f, 0.15f);
+  out.Mix(Pluck(MidiToHz(62), 0.4, 0.5f, 0.4f, 223), 0.19, 0.3f, 0);
+  out.Reverb(0.15f, 0.5f, 0.4f);
+  return FinishStereo(out, 0.9, 0.25);
+}
+
+// An errand done: a mallet run G-C-E, then a bell chord on C with a pluck under it.
+PcmData QuestDone() {
+  Stereo out(1.5);
+  const int run[] = {67, 72, 76};
+  for (int i = 0; i < 3; ++i)
+    out.Mix(Mallet(MidiToHz(run[i]), 0.2, 0.85f), i * 0.09, 0.5f, -0.25f + 0.25f * i);
+  for (int m : {72, 79, 84}) out.Mix(Bell(MidiToHz(m), 0.8, 0.7f), 0.27, 0.4f, (m - 78) / 12.0f);
+  out.Mix(Pluck(MidiToHz(48), 0.7, 0.7f, 0.3f, 229), 0.27, 0.45f, 0);
+  out.Reverb(0.18f, 0.55f, 0.4f);
+  return FinishStereo(out, 1.5, 0.35);
+}
+
 }  // namespace pt::sounds

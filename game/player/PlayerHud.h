@@ -21,6 +21,11 @@ class PlayerHud : public pt::Component {
   // null) and the dog's controller.
   virtual void BindPlayer(pt::Component* questJournal, pt::Component* questGiver,
                           PlayerMoveController* player) = 0;
+  // Adds coins (negative to spend) to the stored balance and shows the new balance.
+  virtual void AddCoins(int value) = 0;
+  // Shows or hides the vegetable purchase button with the basket's price; `vegetable` is the
+  // basket being bought (null when hiding).
+  virtual void SetVegBuyButton(bool value, int price, pt::Component* vegetable) = 0;
 
   // Clears `main` if it still names this HUD (a HUD overriding OnDestroy calls this one too).
   void OnDestroy() override {

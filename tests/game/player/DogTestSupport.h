@@ -26,7 +26,8 @@ class RecordingHud : public PlayerHud {
     float value, max;
   };
   std::vector<Data> data;
-  int tips = 0, deaths = 0, binds = 0;
+  int tips = 0, deaths = 0, binds = 0, coins = 0, vegButtonCalls = 0;
+  bool vegButtonShown = false;
   Component* questJournal = nullptr;
   Component* questGiver = nullptr;
   PlayerMoveController* player = nullptr;
@@ -42,6 +43,11 @@ class RecordingHud : public PlayerHud {
     questJournal = journal;
     questGiver = giver;
     player = p;
+  }
+  void AddCoins(int value) override { coins += value; }
+  void SetVegBuyButton(bool value, int, Component*) override {
+    ++vegButtonCalls;
+    vegButtonShown = value;
   }
   const Data* Last(const std::string& name) const {
     for (auto it = data.rbegin(); it != data.rend(); ++it)
