@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
@@ -34,6 +37,11 @@ constexpr const char* kHasSql = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kAllSql = "SELECT key, type, value FROM prefs ORDER BY key";
+// IMMEDIATE takes the write lock at once (waiting for another copy of the game as a write
+// does), so the group cannot fail half-way for want of it.
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
+constexpr const char* kRollbackSql = "ROLLBACK";
 
 // Keys can be any length; log lines show only their start.
 std::string Shown(std::string_view key) {
@@ -61,6 +69,34 @@ std::string UtcStamp() {
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// SQLite's URI form of a path: characters with a meaning there are escaped.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20 || c >= 0x7F) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool Damaged(int rc) {
+  int primary = rc & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The file or its folder cannot be written: no retry will change that.
+bool NotWritable(int rc, const fs::path& file) {
+  if ((rc & 0xFF) == SQLITE_READONLY || (rc & 0xFF) == SQLITE_PERM) return true;
+  fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  return ::access(folder.c_str(), W_OK) != 0 ||
+         (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0);
 }
 
 }  // namespace
@@ -119,7 +155,7 @@ struct DatabaseHandle {
 struct PrefsStore::Connection {
   DatabaseHandle handle;
   sqlite3*& db = handle.db;
-  Statement set, get, has, del, delAll, all;
+  Statement set, get, has, del, delAll, all, begin, commit, rollback;
 
   std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -149,8 +185,10 @@ struct PrefsStore::Connection {
   }
 
   // Opens the file and checks that it is a usable preferences database. On failure returns
-  // the SQLite code and sets `error`. A bad file is found before anything is written to it,
-  // so the copy kept aside is exactly what was found.
+  // the SQLite code and sets `error`: SQLITE_CORRUPT or SQLITE_NOTADB only for a file that is
+  // not a sound database of this game, SQLITE_READONLY when the file or its folder cannot be
+  // written, anything else for a problem of the moment (no file handles left, say). A bad file
+  // is found before anything is written to it, so the copy kept aside is exactly what was found.
   int Open(const std::string& path, std::string& error) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db,
@@ -160,19 +198,12 @@ struct PrefsStore::Connection {
       return code;
     };
     if (rc != SQLITE_OK) return fail(rc, "");
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1)
       return fail(SQLITE_READONLY, "the file cannot be written");
 
-    std::string check;
-    if ((rc = Run("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, "");
-    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
-    std::string tables;
-    rc = Run("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &tables);
-    if (rc != SQLITE_OK) return fail(rc, "");
-    if (tables != "0" && (rc = Run("SELECT key, type, value FROM prefs LIMIT 0")) != SQLITE_OK)
-      return fail(rc, "");  // a "prefs" table of another shape: not a file this game wrote
-
+    if ((rc = Check(error)) != SQLITE_OK) return rc;
     std::string mode;
     if ((rc = Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "");
     if (path != ":memory:" && mode != "wal")
@@ -180,13 +211,60 @@ struct PrefsStore::Connection {
     if ((rc = Run("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "");
     if ((rc = Run(kSchema)) != SQLITE_OK) return fail(rc, "");
 
-    std::pair<Statement*, const char*> statements[] = {{&set, kSetSql},          {&get, kGetSql},
-                                                       {&has, kHasSql},          {&del, kDeleteSql},
-                                                       {&delAll, kDeleteAllSql}, {&all, kAllSql}};
+    std::pair<Statement*, const char*> statements[] = {
+        {&set, kSetSql},     {&get, kGetSql},          {&has, kHasSql},
+        {&del, kDeleteSql},  {&delAll, kDeleteAllSql}, {&all, kAllSql},
+        {&begin, kBeginSql}, {&commit, kCommitSql},    {&rollback, kRollbackSql}};
     for (auto& [stmt, sql] : statements)
       if ((rc = stmt->Prepare(db, sql)) != SQLITE_OK) return fail(rc, "");
     return SQLITE_OK;
   }
+
+  // Opens a file that cannot be written for reading only. A write-ahead database in a folder
+  // that cannot be written has no shared-memory file to read it through: then it is opened as
+  // a file nothing else changes.
+  int OpenForReading(const std::string& path, std::string& error) {
+    int rc = SQLITE_CANTOPEN;
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+      sqlite3_close(db);
+      db = nullptr;
+      std::string uri = "file:" + UriPath(path) + "?" + mode;
+      rc = sqlite3_open_v2(uri.c_str(), &db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        rc = Check(error);
+        if (rc == SQLITE_OK) return rc;
+      } else {
+        error = Error();
+      }
+    }
+    return rc;
+  }
+
+  // The file is a sound database whose "prefs" table, if any, is one this game wrote.
+  int Check(std::string& error) {
+    std::string check;
+    int rc = Run("PRAGMA quick_check", &check);
+    if (rc == SQLITE_OK && check != "ok") {
+      error = "integrity check failed: " + check;
+      return SQLITE_CORRUPT;
+    }
+    std::string tables;
+    if (rc == SQLITE_OK)
+      rc = Run("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &tables);
+    if (rc == SQLITE_OK && tables != "0" &&
+        Run("SELECT key, type, value FROM prefs LIMIT 0") != SQLITE_OK) {
+      error = "its \"prefs\" table is not one this game wrote";
+      return SQLITE_NOTADB;
+    }
+    if (rc != SQLITE_OK) error = Error();
+    return rc;
+  }
+
+  // Every row, for copying a file that cannot be written into memory.
+  bool ReadAll(std::vector<Entry>& out, std::string& error);
 };
 
 PrefsStore::PrefsStore(const std::string& folder) {
@@ -213,22 +291,59 @@ void PrefsStore::OpenFolder(const std::string& folder) {
   fs::path file = fs::path(folder) / kFileName;
   std::string path = file.string();
 
-  auto connection = std::make_unique<Connection>();
+  // A folder (or anything else that is not a file) in the database's place holds no save.
+  fs::file_type kind = fs::status(file, ec).type();
+  if (kind != fs::file_type::not_found && kind != fs::file_type::regular && !ec) {
+    MoveAsideAndStartOver(file, "it is not a file");
+    return;
+  }
+
   std::string error;
-  int rc = connection->Open(path, error);
-  if (rc == SQLITE_OK) {
-    path_ = path;
-    db_ = std::move(connection);
+  int rc = SQLITE_OK;
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25 << attempt));
+    auto connection = std::make_unique<Connection>();
+    rc = connection->Open(path, error);
+    if (rc == SQLITE_OK) {
+      path_ = path;
+      db_ = std::move(connection);
+      return;
+    }
+    connection.reset();
+    if (Damaged(rc)) {
+      MoveAsideAndStartOver(file, error);
+      return;
+    }
+    if (NotWritable(rc, file)) break;
+  }
+  if (!Exists(file)) {
+    OpenInMemory(path + " could not be made (" + error + ")");
     return;
   }
-  connection.reset();
-
-  // Another copy of the game holding the lock is not a bad file: leave it alone.
-  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM || !Exists(file)) {
-    OpenInMemory(path + " could not be opened (" + error + ")");
+  // A save that is there but cannot be written is played read-only: its values in memory,
+  // the file itself left exactly as it was.
+  std::string readError;
+  std::vector<Entry> saved;
+  auto reader = std::make_unique<Connection>();
+  if (reader->OpenForReading(path, readError) == SQLITE_OK && reader->ReadAll(saved, readError)) {
+    reader.reset();
+    db_ = std::make_unique<Connection>();
+    std::string memoryError;
+    if (db_->Open(":memory:", memoryError) != SQLITE_OK) db_.reset();
+    for (const Entry& e : saved) Put(e);
+    path_.clear();
+    readOnlyFile_ = path;
+    Log::Error("prefs: " + path + " cannot be written (" + error +
+               "); playing with its saved values, but the progress of this run will not be kept");
     return;
   }
+  OpenInMemory(path + " could not be opened (" + error + "; reading it: " + readError +
+               "); the file is left as it is");
+}
 
+void PrefsStore::MoveAsideAndStartOver(const fs::path& file, const std::string& error) {
+  std::string path = file.string();
+  std::error_code ec;
   // Keep the bad file (and its log, which belongs to it and must not be replayed into the new
   // file) under one timestamped name, then start a new file.
   std::string stamp = UtcStamp();
@@ -250,7 +365,7 @@ void PrefsStore::OpenFolder(const std::string& folder) {
   }
   fs::remove(path + "-shm", ec);
 
-  connection = std::make_unique<Connection>();
+  auto connection = std::make_unique<Connection>();
   std::string retryError;
   if (connection->Open(path, retryError) != SQLITE_OK) {
     OpenInMemory(path + " could not be opened (" + error + "), kept as " + kept.string() +
@@ -337,6 +452,80 @@ bool ReadValue(sqlite3_stmt* s, int typeColumn, PrefsStore::Data& out) {
 }
 
 }  // namespace
+
+bool PrefsStore::Connection::ReadAll(std::vector<Entry>& out, std::string& error) {
+  std::string tables;
+  if (Run("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &tables) != SQLITE_OK) {
+    error = Error();
+    return false;
+  }
+  if (tables == "0") return true;
+  Statement s;
+  if (s.Prepare(db, kAllSql) != SQLITE_OK) {
+    error = Error();
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    Entry e;
+    const unsigned char* key = sqlite3_column_text(s.get(), 0);
+    e.key.assign(key ? reinterpret_cast<const char*>(key) : "",
+                 static_cast<size_t>(sqlite3_column_bytes(s.get(), 0)));
+    if (ReadValue(s.get(), 1, e.value)) out.push_back(std::move(e));
+  }
+  if (rc != SQLITE_DONE) error = Error();
+  return rc == SQLITE_DONE;
+}
+
+void PrefsStore::Put(const Entry& e) {
+  if (const int* i = std::get_if<int>(&e.value))
+    SetInt(e.key, *i);
+  else if (const float* f = std::get_if<float>(&e.value))
+    SetFloat(e.key, *f);
+  else
+    SetString(e.key, std::get<std::string>(e.value));
+}
+
+bool PrefsStore::Begin() {
+  if (!db_) return false;
+  if (depth_++ > 0) return true;
+  StatementUse s(db_->begin);
+  if (sqlite3_step(*s) == SQLITE_DONE) return true;
+  // Without the group the writes still go through, each committed on its own.
+  Log::Error("prefs: could not start a group of changes: " + db_->Error());
+  depth_ = 0;
+  return false;
+}
+
+bool PrefsStore::End() {
+  if (!db_ || depth_ == 0) return false;
+  if (--depth_ > 0) return true;
+  if (sqlite3_get_autocommit(db_->db)) {
+    // SQLite already rolled the group back after a failed write.
+    Log::Error("prefs: a group of changes was rolled back after a failed write");
+    return false;
+  }
+  StatementUse s(db_->commit);
+  if (sqlite3_step(*s) == SQLITE_DONE) return true;
+  Log::Error("prefs: could not commit a group of changes (none of them is kept): " + db_->Error());
+  StatementUse undo(db_->rollback);
+  sqlite3_step(*undo);
+  return false;
+}
+
+PrefsStore::Transaction::Transaction(PrefsStore& store) : store_(&store) {
+  open_ = store_->Begin();
+}
+
+PrefsStore::Transaction::~Transaction() {
+  Commit();
+}
+
+bool PrefsStore::Transaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  return store_->End();
+}
 
 bool PrefsStore::Find(std::string_view key, Data& out) const {
   if (!db_) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +17,13 @@ namespace pt {
 // survives the process being killed right after the call; see docs/store.md for what a power
 // cut can still cost. Reads always go to the database, so two copies of the game sharing a
 // folder see each other's writes. A missing, unreadable or corrupt file never stops the game:
-// the bad file is kept beside the new one under a timestamped name, one error line is logged,
-// and the store starts over with every default.
+// only a file SQLite reports as damaged (not a database, corrupt) is kept beside the new one
+// under a timestamped name, with one error line, and the store starts over with every default.
+// A save that cannot be written (read-only file or folder) is copied into memory: the game plays
+// with its values, says once that progress will not be kept, and the file is left as it was.
+// An error of the moment (no file handles left, say) is retried, then handled the same way.
+//
+// A group of writes that belong together is one commit through a `Transaction`.
 //
 // Main thread only: one store is one SQLite connection without locking of its own.
 class PrefsStore {
@@ -33,6 +39,27 @@ class PrefsStore {
   static constexpr const char* kFileName = "prefs.db";
   // How long a write waits for another process holding the database lock.
   static constexpr int kBusyTimeoutMs = 5000;
+  // Opening tries this often (with short, growing waits) before an error counts.
+  static constexpr int kOpenAttempts = 4;
+
+  // Groups the writes made while it is alive into one commit: after a crash or a kill either
+  // every one of them is in the file or none is, and the commit is as durable as a single
+  // write's. It commits when `Commit` is called or when it goes out of scope. A group opened
+  // inside another joins it, so only the outermost commits. Reads inside see the group's writes.
+  class Transaction {
+   public:
+    explicit Transaction(PrefsStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // False (with an error line) when the group could not be committed; then none of its
+    // writes is kept.
+    bool Commit();
+
+   private:
+    PrefsStore* store_;
+    bool open_ = false;
+  };
 
   // Opens (or creates) `<folder>/prefs.db`. An empty folder name, or a folder that cannot hold
   // the file at all, gives a store that lives in memory for this run (with an error line).
@@ -62,6 +89,8 @@ class PrefsStore {
   // The database file, or empty when the store fell back to memory.
   const std::string& FilePath() const { return path_; }
   bool InMemory() const { return path_.empty(); }
+  // The save that could not be written and was copied into memory (empty when none).
+  const std::string& ReadOnlyFile() const { return readOnlyFile_; }
   // Where a bad file found at start was kept (empty when none was moved).
   const std::string& KeptBadFile() const { return keptBadFile_; }
 
@@ -72,9 +101,15 @@ class PrefsStore {
   bool Find(std::string_view key, Data& out) const;
   void OpenFolder(const std::string& folder);
   void OpenInMemory(const std::string& why);
+  void MoveAsideAndStartOver(const std::filesystem::path& file, const std::string& error);
+  void Put(const Entry& e);
+  bool Begin();
+  bool End();
 
   std::string path_;
   std::string keptBadFile_;
+  std::string readOnlyFile_;
+  int depth_ = 0;
   std::unique_ptr<Connection> db_;
 };
 

@@ -1,6 +1,10 @@
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
 
 #include "game/player/PlayerHud.h"
 #include "game/state/AudioManager.h"
@@ -26,6 +30,21 @@ void Player::Reflect(pt::TypeBuilder<Player>& t) {
 
 void Player::Awake() {
   Instance = this;
+  // Loaded at creation, before anything (a script, a quest, the HUD) can add experience: a
+  // gain that arrives before the first update works from the saved values.
+  LoadSavedProgress();
+}
+
+void Player::LoadSavedProgress() {
+  CurrentHealth = PlayerPrefsKey::MaxHealth();
+  CurrentLevel = PlayerPrefsKey::PlayerLevel();
+  CurrentExp = PlayerPrefsKey::PlayerCurrentExp();
+  // A value edited from outside the game that no gain could ever move past.
+  if (!std::isfinite(CurrentExp) || CurrentExp < 0) {
+    pt::Log::Error("Player: saved experience " + std::to_string(CurrentExp) +
+                   " is not a valid amount; counting from 0");
+    CurrentExp = 0;
+  }
 }
 
 void Player::OnDestroy() {
@@ -34,9 +53,6 @@ void Player::OnDestroy() {
 
 void Player::Start() {
   if (!playerMove) playerMove = GetComponent<PlayerMoveController>();
-  CurrentHealth = PlayerPrefsKey::MaxHealth();
-  CurrentLevel = PlayerPrefsKey::PlayerLevel();
-  CurrentExp = PlayerPrefsKey::PlayerCurrentExp();
   UpdateMainUI();
 }
 
@@ -58,7 +74,14 @@ void Player::ShowHealth() {
 void Player::AddLevelExp(float value) {
   // At the top level experience is neither added, stored nor shown.
   if (CurrentLevel >= MaxLevel) return;
-  CurrentExp += value;
+  if (!std::isfinite(value) || value < 0) {
+    pt::Log::Error("Player.AddLevelExp: " + std::to_string(value) +
+                   " is not an amount of experience; ignored");
+    return;
+  }
+  // The level and the experience of a level-up are saved together or not at all.
+  pt::PrefsStore::Transaction batch = PlayerPrefsKey::Batch();
+  CurrentExp += std::min(value, kMaxExpGain);
   const float need = PlayerPrefsKey::MaxExp();
   if (CurrentExp >= need) {
     CurrentExp -= need;
@@ -82,8 +105,13 @@ void Player::AddLevel() {
 
 void Player::GetDamaged(float amount) {
   if (death || isTakingDamage) return;
+  if (std::isnan(amount)) {
+    pt::Log::Error("Player.GetDamaged: the amount is not a number; the hit is ignored");
+    return;
+  }
   if (playerMove) playerMove->GetDamage();
-  CurrentHealth -= static_cast<int>(amount);  // truncated towards zero
+  // Truncated towards zero; a negative amount does no damage, a huge one is simply fatal.
+  CurrentHealth -= static_cast<int>(std::clamp(amount, 0.0f, kMaxDamage));
   ShowHealth();
   if (CurrentHealth > 0) {
     StartCoroutine(TakingDamage());
@@ -103,7 +131,7 @@ pt::Routine Player::TakingDamage() {
 void Player::Revive() {
   death = false;
   // From what the fatal hit left, which may be 0 or below: no full heal.
-  CurrentHealth += 50;
+  CurrentHealth = static_cast<int>(std::min<int64_t>(int64_t{CurrentHealth} + 50, INT32_MAX));
   ShowHealth();
   if (playerMove) playerMove->Revive();
 }

@@ -21,6 +21,11 @@ class Player : public pt::Component {
   int CurrentLevel = 1;
   float CurrentExp = 0.0f;  // experience inside the current level
 
+  // The most one hit can take and one gain can give: far beyond any health or level need, and
+  // small enough that health and experience stay exact whole numbers and floats.
+  static constexpr float kMaxDamage = 1.0e6f;
+  static constexpr float kMaxExpGain = 1.0e7f;
+
   static void Reflect(pt::TypeBuilder<Player>& t);
 
   void Awake() override;
@@ -36,4 +41,5 @@ class Player : public pt::Component {
  private:
   pt::Routine TakingDamage();
   void ShowHealth();
+  void LoadSavedProgress();
 };

@@ -61,6 +61,34 @@ void PlayerPrefsKey::PlayerChange(int _id) {
   if (onPlayerChangeDelegate.HasSubscribers()) onPlayerChangeDelegate.Invoke(_id);
 }
 
+pt::PrefsStore::Transaction PlayerPrefsKey::Batch() {
+  return pt::PrefsStore::Transaction(Store());
+}
+
+bool PlayerPrefsKey::BuyWithCoins(int price, const std::string& key, int value) {
+  pt::PrefsStore::Transaction batch = Batch();
+  if (price < 0 || GetGameCoins() < price) return false;
+  AddGameCoins(-price);
+  Store().SetInt(key, value);
+  return batch.Commit();
+}
+
+bool PlayerPrefsKey::BuyDog(int dogIndex, int price) {
+  return BuyWithCoins(price, StateDogKey(dogIndex), 1);
+}
+
+bool PlayerPrefsKey::BuyArea(int areaIndex, int price) {
+  return BuyWithCoins(price, OutDoorLockKey(areaIndex), 1);
+}
+
+void PlayerPrefsKey::SelectDog(int dogIndex) {
+  pt::PrefsStore::Transaction batch = Batch();
+  int previous = Store().GetInt(kCurrentDog, 0);
+  if (previous != dogIndex) Store().SetInt(StateDogKey(previous), 1);
+  Store().SetInt(StateDogKey(dogIndex), 2);
+  PlayerChange(dogIndex);
+}
+
 int PlayerPrefsKey::PlayerLevel() {
   return Store().GetInt(kPlayerLevel, 1);
 }

@@ -5,9 +5,7 @@
 #include "engine/core/Application.h"
 #include "game/state/OnPlayerChangeDelegate.h"
 
-namespace pt {
-class PrefsStore;
-}
+#include "engine/store/PrefsStore.h"
 
 // The game's shared state. Run-time fields live for the whole process and start over at the
 // next launch; the accessors read and write the preferences store at once (nothing is cached,
@@ -83,6 +81,20 @@ class PlayerPrefsKey {
 
   // Stores the selected dog, then tells the subscribers.
   static void PlayerChange(int _id);
+
+  // --- Changes of several keys, each one commit ------------------------------------------------
+  // Groups the writes made while it lives into one commit, so a crash or a kill keeps all of
+  // them or none (a level-up's level and experience, a purchase's coins and unlock state).
+  static pt::PrefsStore::Transaction Batch();
+  // Spends `price` coins and writes `key` = `value` in one commit; false, with nothing
+  // written, when the balance is below the price (or the price is negative).
+  static bool BuyWithCoins(int price, const std::string& key, int value);
+  // Buying a dog (its state becomes 1, owned) or a play area (its lock key becomes 1).
+  static bool BuyDog(int dogIndex, int price);
+  static bool BuyArea(int areaIndex, int price);
+  // Selecting an owned dog: the previously selected one goes back to 1, the new one becomes 2
+  // and "CurrentDog" names it, in one commit; then the subscribers are told.
+  static void SelectDog(int dogIndex);
 
   static int PlayerLevel();
   static void PlayerLevel(int value);

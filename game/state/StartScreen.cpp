@@ -21,6 +21,7 @@ void StartScreen::Awake() {
   pt::PrefsStore& store = PlayerPrefsKey::Store();
   std::string firstDog = PlayerPrefsKey::StateDogKey(0);
   if (store.GetInt(firstDog, 0) == 0) {
+    pt::PrefsStore::Transaction batch(store);
     store.SetInt(firstDog, 2);
     store.SetInt(PlayerPrefsKey::kCurrentDog, 0);
   }

@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "tests/support/TestSupport.h"
 
@@ -342,6 +348,243 @@ TEST_F(PrefsStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
   PrefsStore store(folder_);
   EXPECT_EQ(store.Entries().size(), 2u * kWrites);
   EXPECT_EQ(store.GetInt("P1_399", -1), 399);
+  EXPECT_EQ(IntegrityCheck(Db(folder_)), "ok");
+}
+
+// --- Saves that cannot be opened for writing ------------------------------------------------
+
+// What a store opened under some condition saw, reported by the child process that opened it.
+struct OpenReport {
+  bool inMemory = false, readOnly = false;
+  int coins = -1, level = -1, errors = -1;
+  std::string kept;
+  std::string Text() const {
+    return "inMemory=" + std::to_string(inMemory) + " readOnly=" + std::to_string(readOnly) +
+           " coins=" + std::to_string(coins) + " level=" + std::to_string(level) +
+           " errors=" + std::to_string(errors) + " kept='" + kept + "'";
+  }
+};
+
+// Runs `condition` then opens a store in a child process (so file modes bind when the tests run
+// as root, and limits and permissions stay out of this process). The child also writes to the
+// store it got, which must never reach a file that could not be opened for writing.
+OpenReport OpenInChild(const std::string& folder, void (*condition)(const std::string&)) {
+  int fds[2];
+  EXPECT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    test::LogCapture log;
+    condition(folder);
+    OpenReport r;
+    {
+      PrefsStore store(folder);
+      r.inMemory = store.InMemory();
+      r.readOnly = !store.ReadOnlyFile().empty();
+      r.coins = store.GetInt("GameCoins", 200);
+      r.level = store.GetInt("PlayerLevel", 1);
+      r.kept = store.KeptBadFile();
+      store.SetInt("GameCoins", 1);
+    }
+    r.errors = static_cast<int>(log.Errors().size());
+    std::string text = r.Text();
+    if (write(fds[1], text.data(), text.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  OpenReport r;
+  r.kept = text;  // the whole report, compared as text
+  return r;
+}
+
+// Gives the folder to an unprivileged user and becomes that user, so that modes bind.
+void BecomeUnprivileged(const std::string& folder) {
+  if (geteuid() != 0) return;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (chown(e.path().c_str(), 65534, 65534) != 0) _exit(4);
+  if (chown(folder.c_str(), 65534, 65534) != 0) _exit(4);
+  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(4);
+}
+
+void ReadOnlyFile(const std::string& folder) {
+  BecomeUnprivileged(folder);
+  chmod(Db(folder).c_str(), 0444);
+}
+
+void ReadOnlyFolder(const std::string& folder) {
+  BecomeUnprivileged(folder);
+  chmod(folder.c_str(), 0555);
+}
+
+void ReadOnlyFileAndFolder(const std::string& folder) {
+  BecomeUnprivileged(folder);
+  chmod(Db(folder).c_str(), 0444);
+  chmod(folder.c_str(), 0555);
+}
+
+// No file handle can be opened: every number below the limit is taken.
+void NoFileHandles(const std::string&) {
+  int lowestFree = open("/dev/null", O_RDONLY);
+  close(lowestFree);
+  rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+  // Only the soft limit, so the test can raise it again.
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(lowestFree);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// Handles run out for a moment only: they come back while the store is still retrying.
+void FileHandlesBackSoon(const std::string& folder) {
+  rlimit before{};
+  getrlimit(RLIMIT_NOFILE, &before);
+  NoFileHandles(folder);
+  std::thread([before] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    setrlimit(RLIMIT_NOFILE, &before);
+  }).detach();
+}
+
+struct UnwritableCase {
+  const char* name;
+  void (*condition)(const std::string&);
+  const char* expected;  // what the child's store saw
+};
+
+class PrefsUnwritableTest : public PrefsStoreTest,
+                            public ::testing::WithParamInterface<UnwritableCase> {};
+
+// A valid save is never moved aside or changed: a file that cannot be written is played from
+// memory with its values; one that cannot be opened at all leaves the file as it was.
+TEST_P(PrefsUnwritableTest, TheSaveStaysWhereItIsWithItsValues) {
+  {
+    PrefsStore store(folder_);
+    store.SetInt("GameCoins", 500);
+    store.SetInt("PlayerLevel", 10);
+  }
+  std::string before = ReadBytes(Db(folder_));
+  OpenReport got = OpenInChild(folder_, GetParam().condition);
+  EXPECT_EQ(got.kept, GetParam().expected);
+
+  chmod(folder_.c_str(), 0755);
+  chmod(Db(folder_).c_str(), 0644);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+  for (const std::string& name : names) EXPECT_EQ(name.find(".bad-"), std::string::npos) << name;
+  PrefsStore store(folder_);
+  bool retried = std::string(GetParam().name) == "HandlesBackSoon";
+  EXPECT_EQ(store.GetInt("GameCoins", 200), retried ? 1 : 500);
+  EXPECT_EQ(store.GetInt("PlayerLevel", 1), 10);
+  if (!retried) {
+    EXPECT_EQ(ReadBytes(Db(folder_)), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, PrefsUnwritableTest,
+    ::testing::Values(UnwritableCase{"ReadOnlyFile", ReadOnlyFile,
+                                     "inMemory=1 readOnly=1 coins=500 level=10 errors=1 kept=''"},
+                      UnwritableCase{"ReadOnlyFolder", ReadOnlyFolder,
+                                     "inMemory=1 readOnly=1 coins=500 level=10 errors=1 kept=''"},
+                      UnwritableCase{"ReadOnlyFileAndFolder", ReadOnlyFileAndFolder,
+                                     "inMemory=1 readOnly=1 coins=500 level=10 errors=1 kept=''"},
+                      UnwritableCase{"NoFileHandles", NoFileHandles,
+                                     "inMemory=1 readOnly=0 coins=200 level=1 errors=1 kept=''"},
+                      UnwritableCase{"HandlesBackSoon", FileHandlesBackSoon,
+                                     "inMemory=0 readOnly=0 coins=500 level=10 errors=0 kept=''"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Groups of writes -----------------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, AGroupOfWritesIsOneCommitSeenInsideAndAfter) {
+  PrefsStore store(folder_);
+  PrefsStore other(folder_);
+  {
+    PrefsStore::Transaction group(store);
+    store.SetInt("PlayerLevel", 2);
+    {
+      PrefsStore::Transaction inner(store);  // joins the outer group
+      store.SetFloat("PlayerCurrentExp", 5.0f);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(store.GetInt("PlayerLevel", 1), 2);
+    EXPECT_EQ(store.GetFloat("PlayerCurrentExp", 1.0f), 5.0f);
+    // Another connection sees nothing of the group before it is committed.
+    EXPECT_EQ(other.GetInt("PlayerLevel", 1), 1);
+    EXPECT_EQ(other.GetFloat("PlayerCurrentExp", 1.0f), 1.0f);
+    EXPECT_TRUE(group.Commit());
+  }
+  EXPECT_EQ(other.GetInt("PlayerLevel", 1), 2);
+  EXPECT_EQ(other.GetFloat("PlayerCurrentExp", 1.0f), 5.0f);
+  EXPECT_TRUE(log_.Errors().empty());
+}
+
+// A process killed in the middle of a group (between its two writes, as a debugger stop would
+// leave it) keeps neither write; one killed while committing groups in a loop keeps whole
+// groups only.
+TEST_F(PrefsStoreTest, AKillInsideAGroupKeepsNoneOfItsWrites) {
+  {
+    PrefsStore store(folder_);
+    store.SetInt("PlayerLevel", 10);
+    store.SetFloat("PlayerCurrentExp", 501.0f);
+  }
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    PrefsStore store(folder_);
+    PrefsStore::Transaction group(store);
+    store.SetInt("PlayerLevel", 11);
+    char ready = 1;
+    if (write(fds[1], &ready, 1) != 1) _exit(1);
+    pause();
+    store.SetFloat("PlayerCurrentExp", 0.0f);
+    _exit(0);
+  }
+  close(fds[1]);
+  char ready = 0;
+  ASSERT_EQ(read(fds[0], &ready, 1), 1);
+  close(fds[0]);
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  PrefsStore store(folder_);
+  EXPECT_EQ(store.GetInt("PlayerLevel", 1), 10);
+  EXPECT_EQ(store.GetFloat("PlayerCurrentExp", 1.0f), 501.0f);
+  EXPECT_EQ(IntegrityCheck(Db(folder_)), "ok");
+}
+
+TEST_F(PrefsStoreTest, GroupsKilledAtRandomMomentsArriveWholeOrNotAtAll) {
+  std::mt19937 random(3);
+  for (int round = 0; round < 20; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PrefsStore store(folder_);
+      for (int i = store.GetInt("A", 0) + 1;; ++i) {
+        PrefsStore::Transaction group(store);
+        store.SetInt("A", i);
+        store.SetInt("B", i);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    PrefsStore store(folder_);
+    ASSERT_EQ(store.GetInt("A", 0), store.GetInt("B", 0)) << round;
+  }
+  PrefsStore store(folder_);
+  EXPECT_GT(store.GetInt("A", 0), 0);
   EXPECT_EQ(IntegrityCheck(Db(folder_)), "ok");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ class RecordingHud : public PlayerHud {
   PlayerMoveController* player = nullptr;
 
   void Awake() override { main = this; }
+  std::function<void()> onData;  // called at each UpdateData, after it is written down
   void UpdateData(const std::string& name, float value, float max) override {
     data.push_back({name, value, max});
+    if (onData) onData();
   }
   void ShowLevelUpTips() override { ++tips; }
   void PlayerDeath() override { ++deaths; }

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "engine/store/PrefsStore.h"
 #include "tests/game/player/DogTestSupport.h"
 
@@ -127,6 +130,97 @@ TEST_F(PlayerVitalsTest, WithoutAHudEverythingStillWorksAndStaticsClearOnDestroy
   engine.Destroy(other);
   Frames(1);
   EXPECT_FALSE(Player::Instance);
+}
+
+// Saved progress is there from creation: a gain in the same frame as the dog's creation, before
+// its first update, starts from the stored level and experience instead of overwriting them.
+TEST_F(PlayerVitalsTest, AGainBeforeTheFirstUpdateWorksFromTheSavedProgress) {
+  PlayerPrefsKey::PlayerLevel(10);
+  PlayerPrefsKey::PlayerCurrentExp(501.0f);
+  Ground();
+  Player* p = Dog()->GetComponent<Player>();
+  p->AddLevelExp(100);  // no frame has run yet
+  EXPECT_EQ(PlayerPrefsKey::PlayerLevel(), 10);
+  EXPECT_FLOAT_EQ(PlayerPrefsKey::PlayerCurrentExp(), 601.0f);
+  Frames(1);
+  EXPECT_EQ(p->CurrentLevel, 10);
+  EXPECT_FLOAT_EQ(p->CurrentExp, 601.0f);
+  EXPECT_EQ(p->CurrentHealth, 15 * 10 + 85);
+}
+
+// Amounts from any caller stay finite and within what health and experience can hold.
+TEST_F(PlayerVitalsTest, OutlandishAmountsAreClampedOrRefused) {
+  struct Case {
+    const char* name;
+    float damage;
+    int healthAfter;  // from 100
+    bool hit;         // counted as a hit (animation, invulnerability or death)
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Case> hits = {
+      {"3e9", 3e9f, 100 - static_cast<int>(Player::kMaxDamage), true},
+      {"-2147483648", -2147483648.0f, 100, true},
+      {"-inf", -inf, 100, true},
+      {"inf", inf, 100 - static_cast<int>(Player::kMaxDamage), true},
+      {"nan", std::numeric_limits<float>::quiet_NaN(), 100, false},
+  };
+  for (const Case& c : hits) {
+    SCOPED_TRACE(c.name);
+    Player& p = Spawn(1, 0);
+    p.GetDamaged(c.damage);
+    EXPECT_EQ(p.CurrentHealth, c.healthAfter);
+    EXPECT_EQ(p.isTakingDamage || p.death, c.hit);
+    engine.Destroy(&p.GetGameObject());
+    engine.Destroy(&hud->GetGameObject());
+    Frames(1);
+  }
+
+  struct Gain {
+    const char* name;
+    float gain;
+    int levelAfter;
+  };
+  const std::vector<Gain> gains = {
+      {"1e308 as float", inf, 1},  // not finite: refused
+      {"nan", std::numeric_limits<float>::quiet_NaN(), 1},
+      {"-500", -500.0f, 1},
+      {"3e38", 3e38f, 50},  // clamped: the top level with finite experience
+  };
+  for (const Gain& g : gains) {
+    SCOPED_TRACE(g.name);
+    Player& p = Spawn(1, 10.0f);
+    p.AddLevelExp(g.gain);
+    EXPECT_EQ(PlayerPrefsKey::PlayerLevel(), g.levelAfter);
+    EXPECT_TRUE(std::isfinite(PlayerPrefsKey::PlayerCurrentExp()));
+    EXPECT_GE(PlayerPrefsKey::PlayerCurrentExp(), 0.0f);
+    if (g.levelAfter == 1) {
+      EXPECT_FLOAT_EQ(PlayerPrefsKey::PlayerCurrentExp(), 10.0f);
+    }
+    engine.Destroy(&p.GetGameObject());
+    engine.Destroy(&hud->GetGameObject());
+    Frames(1);
+  }
+}
+
+// A level-up writes the level and the experience as one commit: a second connection on the same
+// file never sees the new level with the old experience.
+TEST_F(PlayerVitalsTest, ALevelUpIsOneCommit) {
+  Player& p = Spawn(1, 70.0f);
+  PrefsStore other(engine.App().PersistentDataPath());
+  std::vector<std::pair<int, float>> seen;
+  hud->onData = [&] {
+    seen.emplace_back(other.GetInt(PlayerPrefsKey::kPlayerLevel, 1),
+                      other.GetFloat(PlayerPrefsKey::kPlayerCurrentExp, 1.0f));
+  };
+  p.AddLevelExp(20);  // 90: level 2 with 10
+  hud->onData = nullptr;
+  ASSERT_FALSE(seen.empty());
+  for (const auto& [level, exp] : seen) {
+    EXPECT_EQ(level, 1);  // nothing of the group is visible before it is committed
+    EXPECT_FLOAT_EQ(exp, 70.0f);
+  }
+  EXPECT_EQ(other.GetInt(PlayerPrefsKey::kPlayerLevel, 1), 2);
+  EXPECT_FLOAT_EQ(other.GetFloat(PlayerPrefsKey::kPlayerCurrentExp, 1.0f), 10.0f);
 }
 
 }  // namespace

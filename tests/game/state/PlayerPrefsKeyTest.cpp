@@ -174,4 +174,44 @@ TEST(PlayerPrefsKeyPointerTest, APointerOverAWidgetCountsAsOverTheUi) {
   PlayerPrefsKey::ResetRunTimeFields();
 }
 
+// A purchase spends the coins and unlocks in one commit, and only when the balance covers it; a
+// selection moves the "selected" state from the old dog to the new one in one commit.
+TEST_F(PlayerPrefsKeyTest, PurchasesAndSelectionsAreOneCommitEach) {
+  pt::PrefsStore other(engine.App().PersistentDataPath());
+  std::vector<std::string> seen;  // what another connection saw while the subscriber ran
+  int told = -1;
+  PlayerPrefsKey::onPlayerChangeDelegate.Subscribe([&](int index) {
+    told = index;
+    seen.push_back(std::to_string(other.GetInt("StateDog_0", 0)) +
+                   std::to_string(other.GetInt("StateDog_1", 0)) +
+                   std::to_string(other.GetInt("CurrentDog", 0)));
+  });
+  struct Case {
+    int price;
+    bool bought;
+    int coinsAfter;
+  };
+  for (const Case& c : {Case{300, false, 200}, Case{-5, false, 200}, Case{150, true, 50}}) {
+    SCOPED_TRACE(c.price);
+    EXPECT_EQ(PlayerPrefsKey::BuyDog(1, c.price), c.bought);
+    EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), c.coinsAfter);
+    EXPECT_EQ(store.GetInt("StateDog_1", 0), c.bought ? 1 : 0);
+  }
+  EXPECT_TRUE(PlayerPrefsKey::BuyArea(2, 50));
+  EXPECT_EQ(store.GetInt("OutDoorLock2", 0), 1);
+  EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), 0);
+  EXPECT_FALSE(PlayerPrefsKey::BuyArea(3, 1));
+  EXPECT_FALSE(store.HasKey("OutDoorLock3"));
+
+  store.SetInt("StateDog_0", 2);
+  PlayerPrefsKey::SelectDog(1);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(store.GetInt("StateDog_0", 0), 1);
+  EXPECT_EQ(store.GetInt("StateDog_1", 0), 2);
+  EXPECT_EQ(store.GetInt("CurrentDog", 0), 1);
+  // Inside the group nothing of it shows elsewhere: dog 0 selected, dog 1 owned.
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], "210");
+}
+
 }  // namespace
