@@ -281,4 +281,13 @@ void main() {
 }
 )";
 
+const std::vector<ProgramSource>& AllPrograms() {
+  static const std::vector<ProgramSource> programs{
+      {"mesh", kMeshVertex, kMeshFragment},       {"shadow", kShadowVertex, kShadowFragment},
+      {"sky", kSkyVertex, kSkyFragment},          {"beam", kBeamVertex, kBeamFragment},
+      {"sprite", kSpriteVertex, kSpriteFragment}, {"overlay", kOverlayVertex, kOverlayFragment},
+  };
+  return programs;
+}
+
 }  // namespace pt::shaders

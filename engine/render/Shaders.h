@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace pt::shaders {
 
@@ -19,5 +20,13 @@ extern const char* kSpriteVertex;
 extern const char* kSpriteFragment;
 extern const char* kOverlayVertex;
 extern const char* kOverlayFragment;
+
+// Every program the renderer builds, by name, for tools and tests that check all of them.
+struct ProgramSource {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+const std::vector<ProgramSource>& AllPrograms();
 
 }  // namespace pt::shaders
