@@ -49,6 +49,9 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
     window.title = engine.GetSettings().ProductName();
     window.width = options.screenWidth;
     window.height = options.screenHeight;
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    window.preferGles = true;  // phones and browsers have OpenGL ES 3.0 (WebGL 2) only
+#endif
     if (!render.OpenWindow(window, error)) {
       error = "cannot open the game's window: " + error;
       return false;

@@ -12,6 +12,11 @@
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
 
+#if defined(__ANDROID__)
+// SDL's activity calls the game's main, renamed SDL_main by this header, on its own thread.
+#include <SDL_main.h>
+#endif
+
 namespace {
 
 int Fail(const std::string& message, int status = 2) {
