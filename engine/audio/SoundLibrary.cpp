@@ -26,6 +26,16 @@ const std::vector<SoundLibrary::Entry>& SoundLibrary::Entries() {
       {"Music/Menu", true, true, sounds::MenuMusic},
       {"Music/Town", true, true, sounds::TownMusic},
       {"Music/Puzzle", true, true, sounds::PuzzleMusic},
+      {"Ambience/Fountain", false, true, sounds::AmbienceFountain},
+      {"Ambience/Birds", false, true, sounds::AmbienceBirds},
+      {"Ambience/Traffic", false, true, sounds::AmbienceTraffic},
+      {"Ambience/Fair", false, true, sounds::AmbienceFair},
+      {"Ambience/Wind", false, true, sounds::AmbienceWind},
+      {"Ambience/Night", false, true, sounds::AmbienceNight},
+      {"Ambience/Chirp", false, false, sounds::AmbienceChirp},
+      {"Ambience/Horn", false, false, sounds::AmbienceHorn},
+      {"Ambience/Owl", false, false, sounds::AmbienceOwl},
+      {"Ambience/Chime", false, false, sounds::AmbienceChime},
   };
   return entries;
 }

@@ -51,6 +51,16 @@ PcmData QuestDone();
 PcmData MenuMusic();
 PcmData TownMusic();
 PcmData PuzzleMusic();
+PcmData AmbienceFountain();
+PcmData AmbienceBirds();
+PcmData AmbienceTraffic();
+PcmData AmbienceFair();
+PcmData AmbienceWind();
+PcmData AmbienceNight();
+PcmData AmbienceChirp();
+PcmData AmbienceHorn();
+PcmData AmbienceOwl();
+PcmData AmbienceChime();
 }  // namespace sounds
 
 }  // namespace pt
