@@ -9,6 +9,7 @@
 #include "game/player/PlayerHud.h"
 #include "game/player/PlayerMoveController.h"
 #include "game/state/PlayerPrefsKey.h"
+#include "packages/nav_markers/OnScreenNavigator.h"
 
 PT_REGISTER_COMPONENT(OutDoorLoadDogs);
 
@@ -60,7 +61,7 @@ void OutDoorLoadDogs::Awake() {
   }
 
   if (cameraDriven) PointRig(*cameraDriven, *dog);
-  if (caelorMgr) late_bound::TryCall(*caelorMgr, "SetPlayer", pt::Handle<pt::GameObject>(dog));
+  if (caelorMgr) caelorMgr->SetPlayer(dog);
 
   if (move) {
     pt::StateDrivenCamera* rig = cameraDriven.Get();
@@ -76,13 +77,10 @@ void OutDoorLoadDogs::Awake() {
     if (rig) PointRig(*rig, *dog);
   }
 
-  if (playerCamera)
-    for (auto* c : dog->GetComponentsInChildren<pt::Component>(true))
-      if (late_bound::TryCall(*c, "SetPlayerCamera",
-                              pt::Handle<pt::GameObject>(&playerCamera->GetGameObject())))
-        break;
+  if (auto* navigator = dog->GetComponentInChildren<pt::OnScreenNavigator>(true))
+    navigator->SetPlayerCamera(playerCamera ? &playerCamera->GetGameObject() : nullptr);
 
-  if (am) late_bound::TryCall(*am, "SetPlayer", pt::Handle<pt::GameObject>(dog));
+  if (am) am->SetPlayer(dog);
 
   if (isLoadUI) engine.Instantiate(kHudTemplate, &GetTransform());
 

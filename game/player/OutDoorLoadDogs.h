@@ -3,10 +3,10 @@
 //   playerParent       {"ref": spawn point}: the dog is built under it at local zero
 //   cameraDriven       {"ref": normal rig, "component": "StateDrivenCamera"}
 //   cameraDrivenSmall  {"ref": small rig} or null: used for dogs whose template sets isSmall
-//   caelorMgr          the sky system component or null (told "SetPlayer" with the dog)
-//   am                 the ambience sequencer component or null (told "SetPlayer" with the dog)
+//   caelorMgr          {"ref": ..., "component": "SkySystem"} or null: told the dog
+//   am                 {"ref": ..., "component": "AmbienceSequencer"} or null: told the dog
 //   playerCamera       {"ref": main camera, "component": "Camera"}: given to the dog's
-//                      on-screen navigation component ("SetPlayerCamera") when it has one
+//                      OnScreenNavigator when it has one
 //   isLoadUI           true: builds the HUD template "OutDoor/UI" under the spawner
 //   ScalePlayer        true: the "Corvale Ridge" edition scales the dog by playerScale
 //   playerScale        1.0 by default
@@ -15,7 +15,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "packages/ambience/AmbienceSequencer.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
+#include "packages/sky/SkySystem.h"
 
 // Builds the player dog when a play area is created and wires the camera rig, the sky, the
 // ambience, the navigation markers and the HUD to it.
@@ -30,8 +32,8 @@ class OutDoorLoadDogs : public pt::Component {
   pt::Handle<pt::Transform> playerParent;
   pt::Handle<pt::StateDrivenCamera> cameraDriven;
   pt::Handle<pt::StateDrivenCamera> cameraDrivenSmall;
-  pt::Handle<pt::Component> caelorMgr;
-  pt::Handle<pt::Component> am;
+  pt::Handle<pt::SkySystem> caelorMgr;
+  pt::Handle<pt::AmbienceSequencer> am;
   pt::Handle<pt::Component> playerCamera;
   bool isLoadUI = false;
   bool ScalePlayer = false;

@@ -41,7 +41,10 @@ MeshRef StarMesh(int count, float radius) {
   };
   for (int i = 0; i < count; ++i) {
     float azimuth = next() * 6.2831853f;
-    float elevation = 0.3f + next() * 1.2f;  // from about 17 degrees up to near the top
+    // From 9 degrees (just over the roofs and hills, where the player's camera looks) up to
+    // near the top, thicker low down.
+    float u = next();
+    float elevation = 0.16f + u * std::sqrt(u) * 1.3f;
     Vec3 dir(std::cos(elevation) * std::sin(azimuth), std::sin(elevation),
              std::cos(elevation) * std::cos(azimuth));
     Vec3 centre = dir * radius;
@@ -193,8 +196,9 @@ void SkySystem::ApplyLook() {
   if (GameObject* m = moon_.Get()) {
     if (m->ActiveSelf() != showNight) m->SetActive(showNight);
     if (showNight) {
-      // Across the sky from where the sun went down, well above the roofs.
-      float heading = glm::radians(sunHeading_ + 180.0f), elevation = glm::radians(38.0f);
+      // Low over the side of the town the sunlight falls towards, above the roofs and hills:
+      // in view down the main street.
+      float heading = glm::radians(sunHeading_), elevation = glm::radians(9.5f);
       Vec3 dir(std::cos(elevation) * std::sin(heading), std::sin(elevation),
                std::cos(elevation) * std::cos(heading));
       m->GetTransform().SetPosition(centre + dir * (skyRadius * 0.9f));

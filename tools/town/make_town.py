@@ -828,17 +828,42 @@ def fence_line(name, x0, z0, x1, z1, gaps=()):
 
 def environment():
     return {
-        "name": "Environment",
+        "id": "environment", "name": "Environment",
         "components": [{"type": "SceneEnvironment", "fields": {
             "fog": True, "fogColor": "#CFE6EE", "fogStartDistance": 70, "fogEndDistance": 320,
             "skyTopColor": "#5FA8E6", "skyHorizonColor": "#D6EEF5", "skyGroundColor": "#BFD9B0",
             "ambientSkyColor": "#A9BFDD", "ambientGroundColor": "#8A7F6A",
-            "ambientIntensity": 1.0, "sunTint": "#FFF4E0", "shadowStrength": 0.45}}],
+            "ambientIntensity": 1.0, "sunTint": "#FFF4E0", "shadowStrength": 0.45}},
+            # The clock: a whole day in 24 minutes, starting at nine in the morning.
+            {"type": "SkySystem", "fields": {"hour": 9, "dayLengthMinutes": 24}}],
         "children": [{
             "name": "Sun", "euler": [50, 128, 0],
             "components": [{"type": "Light", "fields": {
                 "type": 1, "color": "#FFF1DA", "intensity": 1.05, "shadows": True}}]}],
     }
+
+
+# The background sound of each zone, tried in this order (the square before the street that
+# runs through it): (name, centre x, z, size x, z, loops, one-shots).
+AMBIENCE_ZONES = [
+    ("CentreSquare", 0, 0, 44, 44, ["Ambience/Fountain", "Ambience/Birds"], ["Ambience/Chirp"]),
+    ("MainStreet", 0, 0, 228, 30, ["Ambience/Traffic"], ["Ambience/Horn"]),
+    ("Park", -62, 62, 72, 72, ["Ambience/Birds"], ["Ambience/Chirp"]),
+    ("Home", 62, 62, 72, 72, ["Ambience/Birds"], ["Ambience/Chirp"]),
+    ("Fairground", 60, -60, 56, 56, ["Ambience/Fair"], ["Ambience/Chime"]),
+    ("Woods", -68, -69, 84, 82, ["Ambience/Wind", "Ambience/Birds"], ["Ambience/Chirp"]),
+]
+
+
+def ambience():
+    zones = [{"name": name, "position": [x, 0, z],
+              "components": [{"type": "AmbienceZone", "fields": {
+                  "size": [sx, 200, sz], "loops": loops, "oneShots": shots}}]}
+             for name, x, z, sx, sz, loops, shots in AMBIENCE_ZONES]
+    return {"id": "ambience", "name": "Ambience",
+            "components": [{"type": "AmbienceSequencer", "fields": {
+                "sky": {"ref": "environment", "component": "SkySystem"}}}],
+            "children": zones}
 
 
 def follow_cam(name, offset, aim, fov, priority, damping=0.6):
@@ -1249,12 +1274,13 @@ def scene():
                  "playerParent": {"ref": "spawn"},
                  "cameraDriven": {"ref": "CameraDriven"},
                  "cameraDrivenSmall": {"ref": "CameraDrivenSmall"},
-                 "caelorMgr": None, "am": None,
+                 "caelorMgr": {"ref": "environment", "component": "SkySystem"},
+                 "am": {"ref": "ambience", "component": "AmbienceSequencer"},
                  "playerCamera": {"ref": "mainCamera", "component": "Camera"},
-                 # The exploration HUD template is not part of the game yet.
                  "isLoadUI": True, "ScalePlayer": False, "playerScale": 1.0}}]}
     return {"objects": [
         environment(),
+        ambience(),
         main_camera(),
         camera_rig("CameraDriven", 1.0, True),
         camera_rig("CameraDrivenSmall", 0.6, False),

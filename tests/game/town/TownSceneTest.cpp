@@ -17,10 +17,14 @@
 #include "engine/render/Camera.h"
 #include "game/player/OutDoorLoadDogs.h"
 #include "game/player/PlayerMoveController.h"
+#include "packages/ambience/AmbienceSequencer.h"
+#include "packages/ambience/AmbienceZone.h"
 #include "packages/camera_rig/CameraBrain.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
 #include "packages/camera_rig/VirtualCamera.h"
 #include "packages/input_device/InputDevice.h"
+#include "packages/nav_markers/OnScreenNavigator.h"
+#include "packages/sky/SkySystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -243,6 +247,44 @@ TEST_F(TownSceneTest, SpawnerBuildsTheDogAtTheSpawnAndHandsItToTheNormalRig) {
   Vec3 eye = main->GetTransform().Position();
   EXPECT_LT(eye.x, at.x - 3.0f);
   EXPECT_GT(eye.y, at.y + 1.5f);
+}
+
+// The sky, the ambience and the navigator are told about the dog and the main camera.
+TEST_F(TownSceneTest, SpawnerHandsTheDogToTheSkyTheAmbienceAndTheNavigator) {
+  auto* spawner = Find("Spawn")->GetComponent<OutDoorLoadDogs>();
+  GameObject* dog = spawner->player.Get();
+  ASSERT_NE(dog, nullptr);
+  auto* sky = Find("Environment")->GetComponent<pt::SkySystem>();
+  auto* am = Find("Ambience")->GetComponent<pt::AmbienceSequencer>();
+  ASSERT_TRUE(sky && am);
+  EXPECT_EQ(spawner->caelorMgr.Get(), sky);
+  EXPECT_EQ(spawner->am.Get(), am);
+  EXPECT_EQ(sky->player.Get(), dog);
+  EXPECT_EQ(am->player.Get(), dog);
+  auto* navigator = dog->GetComponent<pt::OnScreenNavigator>();
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->playerCamera.Get(), Find("Main Camera")->GetComponent<pt::Camera>());
+  EXPECT_EQ(sky->GetHour(), 9);
+  engine.RunFrames(3);
+  EXPECT_EQ(am->currentZone, "CentreSquare");
+  EXPECT_GT(am->LayerLevel("Ambience/Fountain"), 0.0f);
+  // Every zone of the town has its sound box, in order.
+  std::vector<std::string> zones;
+  for (pt::Transform* t : Find("Ambience")->GetTransform().Children())
+    if (t->GetGameObject().GetComponent<pt::AmbienceZone>())
+      zones.push_back(t->GetGameObject().Name());
+  EXPECT_EQ(zones, (std::vector<std::string>{"CentreSquare", "MainStreet", "Park", "Home",
+                                             "Fairground", "Woods"}));
+  struct Spot {
+    Vec3 at;
+    const char* zone;
+  };
+  for (const Spot& s : std::vector<Spot>{{{60, 0, 0}, "MainStreet"},
+                                         {{-64, 0, 50}, "Park"},
+                                         {{56, 0, 55}, "Home"},
+                                         {{60, 0, -60}, "Fairground"},
+                                         {{-80, 0, -80}, "Woods"}})
+    EXPECT_EQ(am->ZoneAt(s.at) ? am->ZoneAt(s.at)->GetGameObject().Name() : "", s.zone);
 }
 
 // The dog swims once it is in the pond's deep water and stops when it is back on the lawn.

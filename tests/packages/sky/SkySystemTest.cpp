@@ -146,7 +146,7 @@ TEST_F(SkyTest, StarsAndTheMoonHangOverThePlayerOnlyAtNight) {
   EXPECT_TRUE(sky.Moon()->ActiveSelf());
   EXPECT_EQ(sky.Stars()->GetTransform().Position(), pt::Vec3(40, 0, -30));
   pt::Vec3 moon = sky.Moon()->GetTransform().Position() - pt::Vec3(40, 0, -30);
-  EXPECT_GT(moon.y, 20.0f);
+  EXPECT_GT(moon.y, 8.0f);  // over the roofs
   EXPECT_LT(glm::length(moon), sky.skyRadius);
 
   dog->GetTransform().SetPosition(pt::Vec3(-10, 2, 5));
