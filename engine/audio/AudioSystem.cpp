@@ -282,6 +282,11 @@ void AudioSystem::MixFrame() {
 
 void AudioSystem::Mix(size_t frames) {
   block_.assign(frames * 2, 0.0f);
+  if (paused_) {
+    device_.Push(block_.data(), frames);
+    capture_.Write(block_.data(), frames);
+    return;
+  }
   AudioListener* listener = ActiveListener();
   // Mixing calls no component hooks, so the list cannot change under the loop; sources on
   // objects destroyed this frame are still listed (until the frame's end) and stop here.

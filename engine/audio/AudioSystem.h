@@ -59,6 +59,10 @@ class AudioSystem : public Service {
   std::string SoundCacheFolder() const;
 
   // --- Mixing ------------------------------------------------------------------------------
+  // Paused, every source holds where it is and the output is silent, as a phone app's sound
+  // while another app covers it; sounds started meanwhile wait too.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
   // Frames mixed since the engine's clock started.
   int64_t MixedFrames() const { return mixed_; }
   // The last frame's mix, interleaved stereo, within -1..1 (see AudioLimiter).
@@ -101,6 +105,7 @@ class AudioSystem : public Service {
   std::map<std::string, AudioMixerPtr> mixers_;
   bool warnedNoListener_ = false, warnedListeners_ = false;
   bool oldCachesRemoved_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace pt

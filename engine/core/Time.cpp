@@ -4,14 +4,21 @@
 
 namespace pt {
 
+void Time::Rebase() {
+  // Re-base the exact headless clock so time stays a product, never a running sum.
+  if (!headless_) return;
+  scaledBase_ = time_;
+  scaleFrame_ = frame_;
+}
+
 void Time::SetTimeScale(float scale) {
-  scale = std::max(0.0f, scale);
-  if (headless_) {
-    // Re-base the exact headless clock so time stays a product, never a running sum.
-    scaledBase_ = time_;
-    scaleFrame_ = frame_;
-  }
-  timeScale_ = scale;
+  Rebase();
+  timeScale_ = std::max(0.0f, scale);
+}
+
+void Time::SetHeld(bool held) {
+  Rebase();
+  held_ = held;
 }
 
 void Time::BeginFrame(double unscaledDelta) {
@@ -20,13 +27,13 @@ void Time::BeginFrame(double unscaledDelta) {
     unscaledDelta = kHeadlessFrame;
     unscaledTime_ = static_cast<double>(frame_) * kHeadlessFrame;
     double previous = time_;
-    time_ = scaledBase_ + static_cast<double>(frame_ - scaleFrame_) * kHeadlessFrame * timeScale_;
+    time_ = scaledBase_ + static_cast<double>(frame_ - scaleFrame_) * kHeadlessFrame * Scale();
     delta_ = time_ - previous;
   } else {
     unscaledDelta = std::clamp(unscaledDelta, 0.0, 1.0);
     unscaledTime_ += unscaledDelta;
     // A long stall (a debugger, a dragged window) must not flood the frame with catch-up.
-    delta_ = std::min(unscaledDelta, kMaxCatchUp) * timeScale_;
+    delta_ = std::min(unscaledDelta, kMaxCatchUp) * Scale();
     time_ += delta_;
   }
   unscaledDelta_ = unscaledDelta;
@@ -34,7 +41,7 @@ void Time::BeginFrame(double unscaledDelta) {
 }
 
 int Time::TakeFixedSteps() {
-  if (timeScale_ <= 0.0f) {
+  if (Scale() <= 0.0f) {
     accumulator_ = 0;
     return 0;
   }

@@ -23,6 +23,10 @@ class Time {
   int64_t FrameCount() const { return frame_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale);
+  // While held, game time stands still whatever the time scale, as when an advert covers the
+  // app: no scaled delta, no physics steps; unscaled time goes on. The scale is kept.
+  void SetHeld(bool held);
+  bool Held() const { return held_; }
   int TargetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
   bool InFixedStep() const { return inFixedStep_; }
@@ -44,6 +48,9 @@ class Time {
   float timeScale_ = 1.0f;
   int targetFrameRate_ = -1;
   bool inFixedStep_ = false;
+  bool held_ = false;
+  float Scale() const { return held_ ? 0.0f : timeScale_; }
+  void Rebase();
   // Headless scaled time: exact multiple of the frame time since the last scale change.
   double scaledBase_ = 0;
   int64_t scaleFrame_ = 0;

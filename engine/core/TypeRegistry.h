@@ -93,6 +93,20 @@ class TypeBuilder {
     return *this;
   }
 
+  // A value the state dump shows but data never sets (a static such as `Instance`, or a summary
+  // of run-time state). `get(const T&, DumpContext&)` gives its JSON; data naming it is ignored.
+  template <class F>
+  TypeBuilder& ReadOnly(const std::string& name, F get) {
+    FieldInfo f;
+    f.name = name;
+    f.set = [](Component&, const Json&, LoadContext&, std::string&) { return true; };
+    f.get = [get](const Component& c, DumpContext& ctx) -> Json {
+      return get(static_cast<const T&>(c), ctx);
+    };
+    Replace(info_.fields, std::move(f));
+    return *this;
+  }
+
   // A method callable by name: no argument, or one int, float, bool, string or object.
   template <class C, class R, class... A>
   TypeBuilder& Method(const std::string& name, R (C::*method)(A...)) {

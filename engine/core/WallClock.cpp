@@ -92,6 +92,26 @@ bool DateTime::Parse(const std::string& text, DateTime& out) {
   return true;
 }
 
+bool DateTime::ParseText(const std::string& text, DateTime& out) {
+  DateTime t;
+  int hour12 = 0, used = 0;
+  char half[3] = {};
+  if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d %2[APM]%n", &t.month, &t.day, &t.year,
+                  &hour12, &t.minute, &t.second, half, &used) != 7 ||
+      static_cast<size_t>(used) != text.size())
+    return false;
+  bool pm = std::string(half) == "PM";
+  if (!pm && std::string(half) != "AM") return false;
+  if (hour12 < 1 || hour12 > 12) return false;
+  t.hour = hour12 % 12 + (pm ? 12 : 0);
+  if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 ||
+      t.day > DaysInMonth(t.year, t.month) || t.minute < 0 || t.minute > 59 || t.second < 0 ||
+      t.second > 59)
+    return false;
+  out = t;
+  return true;
+}
+
 DateTime WallClock::Now(double elapsed) const {
   if (fixed_) {
     int64_t ticks = start_.Ticks() + static_cast<int64_t>(std::llround(elapsed * kTicksPerSecond));

@@ -12,6 +12,9 @@ struct DateTime {
   static DateTime FromTicks(int64_t ticks);
   // "03/18/2022 7:00:00 PM"
   std::string ToText() const;
+  // Reads the ToText form back: month/day/year (one or two digits for month and day), a
+  // 12-hour clock with AM or PM. False when the text is not of that form or not a real moment.
+  static bool ParseText(const std::string& text, DateTime& out);
   // "03/18/2022"
   std::string DateText() const;
   int DayOfYear() const;

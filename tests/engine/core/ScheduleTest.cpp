@@ -74,6 +74,24 @@ TEST_F(ScheduleTest, TimeScaleZeroFreezesGameTimeAndPhysics) {
   EXPECT_EQ(FramesUntil([&] { return r->count == 1; }), 6);
 }
 
+TEST_F(ScheduleTest, AHeldClockStandsStillAtAnyScaleAndKeepsTheScale) {
+  auto* r = Make();
+  r->Invoke("Tick", 0.2);
+  engine.GetTime().SetTimeScale(2);
+  engine.GetTime().SetHeld(true);
+  double t = engine.GetTime().GameTime();
+  double unscaled = engine.GetTime().UnscaledTime();
+  for (int i = 0; i < 30; ++i) engine.Frame();
+  EXPECT_EQ(engine.GetTime().GameTime(), t);
+  EXPECT_DOUBLE_EQ(engine.GetTime().UnscaledTime(), unscaled + 1.0);
+  EXPECT_EQ(engine.GetTime().TimeScale(), 2.0f);
+  EXPECT_EQ(r->count, 0);
+  for (const auto& e : Recorder::Journal()) EXPECT_NE(e, "R:FixedUpdate");
+  engine.GetTime().SetHeld(false);
+  // 0.2 s at double speed.
+  EXPECT_EQ(FramesUntil([&] { return r->count == 1; }), 3);
+}
+
 class Runner : public Component {
  public:
   static void Reflect(TypeBuilder<Runner>& t) { t.Method("Count", &Runner::Count); }

@@ -86,5 +86,30 @@ TEST(WallClockTest, TicksAndTextRoundTrip) {
   EXPECT_FALSE(DateTime::Parse("tomorrow", bad));
 }
 
+TEST(WallClockTest, ParseTextReadsWhatToTextWrites) {
+  // Midnight and noon are the edges of the 12-hour clock.
+  for (const char* text : {"03/18/2022 7:00:00 PM", "01/01/0001 12:00:00 AM",
+                           "12/31/9999 11:59:59 PM", "02/29/2024 12:30:05 PM"}) {
+    DateTime t;
+    ASSERT_TRUE(DateTime::ParseText(text, t)) << text;
+    EXPECT_EQ(t.ToText(), text);
+  }
+  DateTime t;
+  ASSERT_TRUE(DateTime::ParseText("3/8/2022 7:05:09 AM", t));
+  EXPECT_EQ(t.ToText(), "03/08/2022 7:05:09 AM");
+  ASSERT_TRUE(DateTime::ParseText("01/01/2022 12:00:00 AM", t));
+  EXPECT_EQ(t.hour, 0);
+  ASSERT_TRUE(DateTime::ParseText("01/01/2022 12:00:00 PM", t));
+  EXPECT_EQ(t.hour, 12);
+  for (const char* bad :
+       {"", "03/18/2022 19:00:00", "03/18/2022 0:00:00 AM", "13/18/2022 7:00:00 PM",
+        "02/30/2022 7:00:00 PM", "03/18/2022 7:60:00 PM", "03/18/2022 7:00:00 XM",
+        "03/18/2022 7:00:00 PM tomorrow", "2022-03-18 19:00:00"}) {
+    DateTime untouched;
+    EXPECT_FALSE(DateTime::ParseText(bad, untouched)) << bad;
+    EXPECT_EQ(untouched.year, DateTime{}.year);
+  }
+}
+
 }  // namespace
 }  // namespace pt::test
