@@ -251,6 +251,22 @@ std::vector<Graphic*> UISystem::RaycastAll(const Vec2& p) const {
   return out;
 }
 
+std::vector<UISystem::HitBox> UISystem::HitBoxes() const {
+  std::vector<HitBox> out;
+  for (const auto& hit : hits_) {
+    Graphic* g = hit.graphic.Get();
+    if (!g || !g->IsActiveAndEnabled() || !g->Shown()) continue;
+    ui::Box box = hit.box;
+    if (hit.clipped) {
+      Vec2 lo = glm::max(box.min, hit.clip.min), hi = glm::min(box.Max(), hit.clip.Max());
+      if (hi.x <= lo.x || hi.y <= lo.y) continue;
+      box = {lo, hi - lo};
+    }
+    out.push_back({g, box});
+  }
+  return out;
+}
+
 Graphic* UISystem::RaycastTop(const Vec2& p) const {
   auto all = RaycastAll(p);
   return all.empty() ? nullptr : all.front();

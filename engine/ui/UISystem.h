@@ -44,6 +44,13 @@ class UISystem : public Service {
   // (canvas group) widgets are not hit; neither is anything outside its mask's clip box.
   std::vector<Graphic*> RaycastAll(const Vec2& screenPoint) const;
   Graphic* RaycastTop(const Vec2& screenPoint) const;
+  // Everything a pointer could hit after the last pass, bottom first: each shown raycast
+  // target with its screen box, cut to its mask's clip box (and left out when clipped away).
+  struct HitBox {
+    Graphic* graphic = nullptr;
+    ui::Box box;
+  };
+  std::vector<HitBox> HitBoxes() const;
 
   // Decoded pictures of path sprites, cached by path (an error once per bad path).
   PictureRef PictureFor(const Sprite& sprite);
