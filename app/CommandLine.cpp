@@ -47,6 +47,7 @@ std::string UsageText() {
          "  --data-dir DIR             folder for the saved game and caches\n"
          "  --seed N                   seed of the random source\n"
          "  --input FILE               scripted input, one JSON object a line\n"
+         "  --record FILE              record every input event, for --input to replay\n"
          "  --state-out FILE           write the game's state as JSON at exit\n"
          "  --screenshot FILE          write a PNG of the frame given by --screenshot-frame\n"
          "  --screenshot-frame N       the frame to capture (default the last)\n"
@@ -65,6 +66,7 @@ std::string DefaultDataFolder() {
 bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
+    out.given.insert(flag);
     auto value = [&](std::string& v) {
       if (i + 1 >= argc) {
         error = flag + " needs a value";
@@ -119,6 +121,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
       if (!value(out.dataDir)) return false;
     } else if (flag == "--input") {
       if (!value(out.inputFile)) return false;
+    } else if (flag == "--record") {
+      if (!value(out.record)) return false;
     } else if (flag == "--state-out") {
       if (!value(out.stateOut)) return false;
     } else if (flag == "--screenshot") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -19,8 +20,10 @@ struct Options {
   std::string dataDir;  // empty: the user's data folder
   uint64_t seed = 1;
   std::string inputFile, stateOut, screenshot, audioOut;
+  std::string record;  // --record: write the session's input here
   int64_t screenshotFrame = -1;
   bool help = false;
+  std::set<std::string> given;  // the flags on the command line
 };
 
 // Parses argv; false with a message for the player in `error`.

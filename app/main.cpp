@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 
 #include "app/Backends.h"
 #include "app/CommandLine.h"
+#include "app/Recording.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -37,6 +39,33 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   return !ec;
 }
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) {
+  stopSignal = 1;
+}
+
+// SIGTERM and SIGINT quit the game as its own quit does (quit hooks, saves, exit 0). A second
+// signal ends it at once (the handler is reset after the first). Windowed runs leave this to
+// SDL, which turns them into the window system's quit event.
+void CatchStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// Removes a folder when it goes out of scope (after the engine that used it).
+struct FolderRemover {
+  std::string path;
+  ~FolderRemover() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +82,15 @@ int main(int argc, char** argv) {
     std::ifstream probe(options.inputFile);
     if (!probe) return Fail("cannot read the input script '" + options.inputFile + "'");
   }
+  if (!options.record.empty() && !options.inputFile.empty()) {
+    std::error_code same;
+    if (std::filesystem::equivalent(options.record, options.inputFile, same))
+      return Fail("--record and --input name the same file '" + options.record + "'");
+  }
+  app::Recording recording;
+  if (!recording.ReadHead(options, error)) return Fail(error);
+  FolderRemover replayFolder{recording.TemporaryDataFolder()};
+  if (options.headless) CatchStopSignals();
   std::string dataDir = options.dataDir.empty() ? app::DefaultDataFolder() : options.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
@@ -65,6 +103,7 @@ int main(int argc, char** argv) {
   config.seed = options.seed;
   config.screenWidth = options.screenWidth;
   config.screenHeight = options.screenHeight;
+  config.exactFrames = recording.ExactFrames(options);
   Engine engine(config);
   if (options.safeArea) engine.App().SetSafeArea(*options.safeArea);
   if (options.now) engine.Clock().SetFixedStart(*options.now);
@@ -83,13 +122,21 @@ int main(int argc, char** argv) {
 
   app::Backends backends;
   if (!backends.Install(engine, options, error)) return Fail(error, 1);
+  if (!recording.Begin(engine, options, first, error)) return Fail(error, 1);
   if (!engine.Scenes().LoadSceneNow(first))
     return Fail("the scene '" + first + "' cannot be loaded");
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  while (!engine.App().QuitRequested() &&
-         (options.frames < 0 || engine.GetTime().FrameCount() < options.frames)) {
+  auto& input = engine.GetService<Input>();
+  for (;;) {
+    if (stopSignal && !engine.App().QuitRequested()) {
+      Log::Info("Stop signal: quitting");
+      input.SendAppEvent(AppEvent::Quit);
+    }
+    if (engine.App().QuitRequested() ||
+        (options.frames >= 0 && engine.GetTime().FrameCount() >= options.frames))
+      break;
     auto now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -97,7 +144,7 @@ int main(int argc, char** argv) {
     backends.AfterFrame(engine, options);
     // Out of focus the game stands still, as a phone game does in the background; the time
     // spent waiting is not game time.
-    if (backends.Windowed() && engine.GetService<Input>().WaitWhileUnfocused()) {
+    if (backends.Windowed() && input.WaitWhileUnfocused()) {
       last = Clock::now();
       continue;
     }
@@ -109,6 +156,7 @@ int main(int argc, char** argv) {
     }
   }
   engine.SendQuit();
+  recording.End(engine);
   backends.Shutdown(engine, options);
   if (!options.stateOut.empty() &&
       !WriteFileAtomically(options.stateOut, DumpState(engine).dump(1) + "\n"))

@@ -49,7 +49,7 @@ std::string TemporaryDataFolder() {
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
   previousCurrent_ = currentEngine;
   currentEngine = this;
-  time_.SetHeadless(config_.headless);
+  time_.SetHeadless(ExactFrames());
   config_.assetsPath = FindAssets(config_.assetsPath);
   std::error_code ec;
   if (config_.dataPath.empty()) {
@@ -67,7 +67,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   std::string error;
   if (!settings_.Load(config_.assetsPath + "/settings.json", error)) Log::Warning(error);
   clock_.SetFixedStart(DateTime{});
-  if (!config_.headless) clock_.UseRealTime();
+  if (!ExactFrames()) clock_.UseRealTime();
   scheduler_ = std::make_unique<Scheduler>(*this);
   resources_ = std::make_unique<Resources>(config_.assetsPath);
   scenes_ = std::make_unique<SceneManager>(*this);

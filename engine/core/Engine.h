@@ -47,6 +47,10 @@ struct EngineConfig {
   std::string dataPath;    // empty: a temporary folder per engine, removed when it ends (tests)
   uint64_t seed = 1;
   int screenWidth = 1280, screenHeight = 720;
+  // Frames of exactly 1/30 s, background loads a fixed step a frame and the wall clock from
+  // its fixed start, even with a window: a session that can be replayed exactly. Always so
+  // headless.
+  bool exactFrames = false;
 };
 
 // Owns the scene objects, the clock, the services and the frame loop.
@@ -87,6 +91,7 @@ class Engine {
   SceneManager& Scenes() { return *scenes_; }
   Resources& GetResources() { return *resources_; }
   bool Headless() const { return config_.headless; }
+  bool ExactFrames() const { return config_.headless || config_.exactFrames; }
   const EngineConfig& Config() const { return config_; }
 
   // --- Objects -----------------------------------------------------------------------------

@@ -127,7 +127,7 @@ void SceneManager::ProcessPending() {
   // Background loads first: their progress moves every frame.
   for (auto& op : async_) {
     if (op->done_) continue;
-    if (engine_.Headless()) {
+    if (engine_.ExactFrames()) {
       op->progress_ = std::min(0.9f, op->progress_ + kHeadlessProgressStep);
       if (op->progress_ >= 0.9f && op->worker_.joinable()) op->worker_.join();
     } else if (op->parsed_) {

@@ -42,12 +42,36 @@ void Input::RemovePointerListener(int id) {
   std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
 }
 
+void Input::SendAppEvent(AppEvent event) {
+  Notify({.kind = InputEvent::Kind::App, .app = event});
+  switch (event) {
+    case AppEvent::Pause:
+      engine_.SendPause(true);
+      break;
+    case AppEvent::Resume:
+      engine_.SendPause(false);
+      break;
+    case AppEvent::FocusLost:
+      ReleaseAll();
+      engine_.SendFocus(false);
+      break;
+    case AppEvent::Focus:
+      engine_.SendFocus(true);
+      break;
+    case AppEvent::Quit:
+      engine_.App().Quit();
+      break;
+  }
+}
+
 void Input::RunFrame() {
   SetScreenHeight(engine_.App().ScreenHeight());
+  inPhase_ = true;
   backend_->Poll(*this);
   // Copies: a feeder or listener may add or remove others while it runs.
   auto feeders = feeders_;
   for (auto& [id, feeder] : feeders) feeder();
+  inPhase_ = false;
   Commit(engine_.GetTime().UnscaledDeltaTime());
 
   if (PointerEdges().empty() || listeners_.empty()) return;

@@ -54,6 +54,15 @@ class Input : public Service, public InputState {
   void SetWindowCallbacks(WindowCallbacks callbacks) { window_ = std::move(callbacks); }
   const WindowCallbacks& GetWindowCallbacks() const { return window_; }
 
+  // Tells the game of an application event: pause and focus hooks, or the quit request.
+  // Losing the focus releases every key, button and touch first (their releases never reach
+  // a window in the background). Devices and the input script both come through here.
+  void SendAppEvent(AppEvent event);
+
+  // Whether the input phase of a frame is running (events fed now belong to this frame; at
+  // other times to the next one).
+  bool InInputPhase() const { return inPhase_; }
+
   // Runs the input phase at once (the engine does this at the start of every frame).
   void RunFrame();
 
@@ -76,6 +85,7 @@ class Input : public Service, public InputState {
   WindowCallbacks window_;
   int nextId_ = 1;
   int hook_ = 0;
+  bool inPhase_ = false;
 };
 
 }  // namespace pt

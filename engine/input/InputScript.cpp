@@ -7,13 +7,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecorder.h"
 
 namespace pt {
 namespace {
 
 using Json = nlohmann::json;
 
-const char* const kKinds[] = {"stick", "button", "key", "touch", "mouse", "click", "call", "app"};
+const char* const kKinds[] = {"stick", "button", "key", "touch",  "mouse",       "click",
+                              "call",  "app",    "pad", "scroll", "touchscreen", "screen"};
+const char* const kKindList =
+    "stick, button, key, touch, mouse, click, call, app, pad, scroll, touchscreen, screen";
 
 bool IsPoint(const Json& j) {
   return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
@@ -21,19 +25,6 @@ bool IsPoint(const Json& j) {
 
 Vec2 ToPoint(const Json& j) {
   return Vec2(j[0].get<float>(), j[1].get<float>());
-}
-
-bool ParsePhase(const std::string& text, TouchPhase& out) {
-  static const std::pair<const char*, TouchPhase> phases[] = {
-      {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
-      {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
-      {"cancelled", TouchPhase::Canceled},    {"canceled", TouchPhase::Canceled}};
-  for (const auto& [name, phase] : phases)
-    if (text == name) {
-      out = phase;
-      return true;
-    }
-  return false;
 }
 
 // What is wrong with a line of a known kind, or "" when it can be applied.
@@ -60,7 +51,7 @@ std::string Check(const std::string& kind, const Json& j) {
     if (!IsPoint(j["touch"])) return "\"touch\" must be [x, y] in pixels";
     TouchPhase phase;
     if (!j.contains("phase") || !j["phase"].is_string() ||
-        !ParsePhase(j["phase"].get<std::string>(), phase))
+        !TouchPhaseFromName(j["phase"].get<std::string>(), phase))
       return "\"phase\" must be began, moved, stationary, ended or cancelled";
     if (j.contains("id") && (!j["id"].is_number_integer() || j["id"].get<int>() < 0))
       return "\"id\" must be a whole number of 0 or more";
@@ -92,11 +83,46 @@ std::string Check(const std::string& kind, const Json& j) {
     return "";
   }
   if (kind == "app") {
-    static const char* const actions[] = {"pause", "resume", "focus-lost", "focus", "quit"};
-    if (j["app"].is_string())
-      for (const char* a : actions)
-        if (j["app"].get<std::string>() == a) return "";
+    AppEvent event;
+    if (j["app"].is_string() && AppEventFromName(j["app"].get<std::string>(), event)) return "";
     return "\"app\" must be pause, resume, focus-lost, focus or quit";
+  }
+  if (kind == "pad") {
+    if (!j["pad"].is_number_integer() || j["pad"].get<int>() < 0 ||
+        j["pad"].get<int>() >= kMaxGamepads)
+      return "\"pad\" must be a gamepad 0 to " + std::to_string(kMaxGamepads - 1);
+    if (j.contains("connected")) {
+      if (!j["connected"].is_boolean()) return "\"connected\" must be true or false";
+      return "";
+    }
+    if (j.contains("axis")) {
+      if (!j["axis"].is_string() ||
+          GamepadAxisFromName(j["axis"].get<std::string>()) == GamepadAxis::Count)
+        return "\"axis\" must be LeftX, LeftY, RightX, RightY, LeftTrigger or RightTrigger";
+      if (!j.contains("value") || !j["value"].is_number()) return "\"value\" must be a number";
+      return "";
+    }
+    if (!j["button"].is_string() ||
+        GamepadButtonFromName(j["button"].get<std::string>()) == GamepadButton::Count)
+      return "a pad line needs \"connected\", an \"axis\" or a gamepad \"button\" (A, B, X, Y, "
+             "Back, Start, DpadUp...)";
+    return needDown();
+  }
+  if (kind == "scroll") {
+    if (!IsPoint(j["scroll"])) return "\"scroll\" must be [x, y]";
+    return "";
+  }
+  if (kind == "touchscreen") {
+    if (!j["touchscreen"].is_boolean()) return "\"touchscreen\" must be true or false";
+    return "";
+  }
+  if (kind == "screen") {
+    const Json& v = j["screen"];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
+        v[0].get<int64_t>() < 1 || v[1].get<int64_t>() < 1 || v[0].get<int64_t>() > 16384 ||
+        v[1].get<int64_t>() > 16384)
+      return "\"screen\" must be [width, height] in pixels";
+    return "";
   }
   return "";
 }
@@ -159,13 +185,15 @@ std::vector<InputScriptLine> InputScript::Parse(const std::string& text,
       report("\"frame\" must be a whole number of 0 or more");
       continue;
     }
+    // A recording's head says how the session was started; the command line reads it.
+    if (j.contains("recording")) continue;
     std::vector<std::string> kinds;
     for (const char* k : kKinds)
       if (j.contains(k)) kinds.push_back(k);
-    // A mouse line's "button" is the mouse button, not an action button.
-    if (j.contains("mouse")) std::erase(kinds, std::string("button"));
+    // A mouse or pad line's "button" is that device's button, not an action button.
+    if (j.contains("mouse") || j.contains("pad")) std::erase(kinds, std::string("button"));
     if (kinds.empty()) {
-      report("no action (expected one of stick, button, key, touch, mouse, click, call, app)");
+      report(std::string("no action (expected one of ") + kKindList + ")");
       continue;
     }
     if (kinds.size() > 1) {
@@ -222,9 +250,21 @@ void InputScript::Apply(const InputScriptLine& line) {
   } else if (line.kind == "touch") {
     ApplyTouch(line);
   } else if (line.kind == "call") {
+    // Lines that stand for no device event are kept in a recording as they are.
+    if (InputRecorder* recorder = engine_.FindService<InputRecorder>()) recorder->WriteLine(j);
     ApplyCall(j["call"]);
   } else if (line.kind == "app") {
-    ApplyApp(j["app"].get<std::string>());
+    AppEvent event = AppEvent::Pause;
+    AppEventFromName(j["app"].get<std::string>(), event);
+    input_.SendAppEvent(event);
+  } else if (line.kind == "pad") {
+    ApplyPad(j);
+  } else if (line.kind == "scroll") {
+    input_.AddMouseScroll(ToPoint(j["scroll"]));
+  } else if (line.kind == "touchscreen") {
+    input_.SetTouchScreenPresent(j["touchscreen"].get<bool>());
+  } else if (line.kind == "screen") {
+    engine_.App().SetScreenSize(j["screen"][0].get<int>(), j["screen"][1].get<int>());
   } else {
     auto it = handlers_.find(line.kind);
     if (it == handlers_.end() || !it->second) {
@@ -232,6 +272,7 @@ void InputScript::Apply(const InputScriptLine& line) {
         ReportError("nothing handles \"" + line.kind + "\" lines in this run; they are skipped");
       return;
     }
+    if (InputRecorder* recorder = engine_.FindService<InputRecorder>()) recorder->WriteLine(j);
     Handler handler = it->second;  // the handler may replace itself
     handler(j);
   }
@@ -240,7 +281,7 @@ void InputScript::Apply(const InputScriptLine& line) {
 void InputScript::ApplyTouch(const InputScriptLine& line) {
   const Json& j = line.data;
   TouchPhase phase = TouchPhase::Began;
-  ParsePhase(j["phase"].get<std::string>(), phase);
+  TouchPhaseFromName(j["phase"].get<std::string>(), phase);
   int id = j.value("id", 0);
   bool down = input_.IsTouchDown(id);
   if (phase == TouchPhase::Began && down) {
@@ -346,17 +387,30 @@ void InputScript::ApplyCall(const Json& call) {
   target->CallMethod(method, arg);
 }
 
-void InputScript::ApplyApp(const std::string& what) {
-  if (what == "pause")
-    engine_.SendPause(true);
-  else if (what == "resume")
-    engine_.SendPause(false);
-  else if (what == "focus-lost")
-    engine_.SendFocus(false);
-  else if (what == "focus")
-    engine_.SendFocus(true);
-  else if (what == "quit")
-    engine_.App().Quit();
+void InputScript::ApplyPad(const Json& j) {
+  int pad = j["pad"].get<int>();
+  if (j.contains("connected"))
+    input_.SetGamepadConnected(pad, j["connected"].get<bool>());
+  else if (j.contains("axis"))
+    input_.SetGamepadAxis(pad, GamepadAxisFromName(j["axis"].get<std::string>()),
+                          j["value"].get<float>());
+  else
+    input_.SetGamepadButton(pad, GamepadButtonFromName(j["button"].get<std::string>()),
+                            j["down"].get<bool>());
+}
+
+std::optional<Json> InputScript::ReadRecordingHead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string raw;
+  while (std::getline(in, raw)) {
+    size_t first = raw.find_first_not_of(" \t\r");
+    if (first == std::string::npos || raw[first] == '#') continue;
+    Json j = Json::parse(raw, nullptr, false);
+    if (j.is_object() && j.contains("recording") && j["recording"].is_object())
+      return j["recording"];
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace pt

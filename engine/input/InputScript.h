@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ class Input;
 struct InputScriptLine {
   int64_t frame = 0;
   int lineNumber = 0;
-  std::string kind;  // "stick", "button", "key", "touch", "mouse", "click", "call" or "app"
+  std::string kind;  // "stick", "button", "key", "touch", "mouse", "click", "call", "app", ...
   nlohmann::json data;
 };
 
@@ -43,6 +44,10 @@ class InputScript : public Service {
   // ordered by frame, keeping file order within a frame.
   static std::vector<InputScriptLine> Parse(const std::string& text, const std::string& fileName);
 
+  // The head of a recording made with --record (the "recording" object of its first line),
+  // or nothing when the file is not one.
+  static std::optional<nlohmann::json> ReadRecordingHead(const std::string& path);
+
   // A handler for lines of one kind ("stick", "button", "click"). A line whose kind has no
   // handler when it is due is skipped; the first such line of each kind is reported.
   void SetHandler(const std::string& kind, Handler handler);
@@ -58,7 +63,7 @@ class InputScript : public Service {
   void Apply(const InputScriptLine& line);
   void ApplyTouch(const InputScriptLine& line);
   void ApplyCall(const nlohmann::json& call);
-  void ApplyApp(const std::string& what);
+  void ApplyPad(const nlohmann::json& j);
 
   Engine& engine_;
   Input& input_;

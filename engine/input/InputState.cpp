@@ -25,7 +25,79 @@ float Larger(float a, float b) {
   return std::fabs(b) > std::fabs(a) ? b : a;
 }
 
+const char* const kAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                  "RightY", "LeftTrigger", "RightTrigger"};
+const char* const kPadButtonNames[] = {"A",
+                                       "B",
+                                       "X",
+                                       "Y",
+                                       "Back",
+                                       "Guide",
+                                       "Start",
+                                       "LeftStick",
+                                       "RightStick",
+                                       "LeftShoulder",
+                                       "RightShoulder",
+                                       "DpadUp",
+                                       "DpadDown",
+                                       "DpadLeft",
+                                       "DpadRight"};
+static_assert(std::size(kAxisNames) == static_cast<size_t>(GamepadAxis::Count));
+static_assert(std::size(kPadButtonNames) == static_cast<size_t>(GamepadButton::Count));
+
 }  // namespace
+
+const char* GamepadAxisName(GamepadAxis axis) {
+  int i = static_cast<int>(axis);
+  return i >= 0 && i < static_cast<int>(GamepadAxis::Count) ? kAxisNames[i] : "";
+}
+
+GamepadAxis GamepadAxisFromName(std::string_view name) {
+  for (int i = 0; i < static_cast<int>(GamepadAxis::Count); ++i)
+    if (name == kAxisNames[i]) return static_cast<GamepadAxis>(i);
+  return GamepadAxis::Count;
+}
+
+const char* GamepadButtonName(GamepadButton button) {
+  int i = static_cast<int>(button);
+  return i >= 0 && i < static_cast<int>(GamepadButton::Count) ? kPadButtonNames[i] : "";
+}
+
+GamepadButton GamepadButtonFromName(std::string_view name) {
+  for (int i = 0; i < static_cast<int>(GamepadButton::Count); ++i)
+    if (name == kPadButtonNames[i]) return static_cast<GamepadButton>(i);
+  return GamepadButton::Count;
+}
+
+const char* TouchPhaseName(TouchPhase phase) {
+  static const char* const names[] = {"began", "moved", "stationary", "ended", "cancelled"};
+  return names[static_cast<int>(phase)];
+}
+
+bool TouchPhaseFromName(std::string_view name, TouchPhase& out) {
+  for (int i = 0; i <= static_cast<int>(TouchPhase::Canceled); ++i)
+    if (name == TouchPhaseName(static_cast<TouchPhase>(i))) {
+      out = static_cast<TouchPhase>(i);
+      return true;
+    }
+  if (name != "canceled") return false;
+  out = TouchPhase::Canceled;
+  return true;
+}
+
+const char* AppEventName(AppEvent event) {
+  static const char* const names[] = {"pause", "resume", "focus-lost", "focus", "quit"};
+  return names[static_cast<int>(event)];
+}
+
+bool AppEventFromName(std::string_view name, AppEvent& out) {
+  for (int i = 0; i <= static_cast<int>(AppEvent::Quit); ++i)
+    if (name == AppEventName(static_cast<AppEvent>(i))) {
+      out = static_cast<AppEvent>(i);
+      return true;
+    }
+  return false;
+}
 
 InputState::InputState() = default;
 
@@ -33,6 +105,7 @@ InputState::InputState() = default;
 
 void InputState::SetKey(Key key, bool down) {
   if (key == Key::None || key == Key::Count) return;
+  if (observer_) Notify({.kind = InputEvent::Kind::Key, .key = key, .down = down});
   pendingButtons_.push_back({Channel::Key, 0, static_cast<int>(key), down, mouseNow_});
 }
 
@@ -44,6 +117,7 @@ bool InputState::SetKey(std::string_view keyName, bool down) {
 }
 
 void InputState::SetMousePosition(const Vec2& position) {
+  if (observer_) Notify({.kind = InputEvent::Kind::MouseMove, .position = position});
   mouseNow_ = position;
 }
 
@@ -53,19 +127,34 @@ void InputState::SetMouseButton(int button, bool down) {
                std::to_string(kMouseButtons - 1) + ")");
     return;
   }
+  if (observer_)
+    Notify({.kind = InputEvent::Kind::MouseButton,
+            .index = button,
+            .position = mouseNow_,
+            .down = down});
   pendingButtons_.push_back({Channel::Mouse, 0, button, down, mouseNow_});
 }
 
 void InputState::AddMouseScroll(const Vec2& delta) {
+  if (observer_) Notify({.kind = InputEvent::Kind::Scroll, .position = delta});
   scrollPending_ += delta;
 }
 
 void InputState::FeedTouch(int fingerId, const Vec2& position, TouchPhase phase) {
-  SetTouchScreenPresent(true);
+  if (observer_)
+    Notify(
+        {.kind = InputEvent::Kind::Touch, .index = fingerId, .position = position, .phase = phase});
+  MarkTouchScreen(true);
   pendingTouches_.push_back({fingerId, position, phase, false});
 }
 
 void InputState::SetTouchScreenPresent(bool present) {
+  if (observer_ && present != touchScreen_)
+    Notify({.kind = InputEvent::Kind::TouchScreen, .down = present});
+  MarkTouchScreen(present);
+}
+
+void InputState::MarkTouchScreen(bool present) {
   if (present && !touchScreen_) {
     // From now on fingers are the touches; a mouse press standing in for one ends here.
     for (const Touch& t : touches_)
@@ -77,6 +166,8 @@ void InputState::SetTouchScreenPresent(bool present) {
 
 void InputState::SetGamepadConnected(int index, bool connected) {
   if (index < 0 || index >= kMaxGamepads) return;
+  if (observer_)
+    Notify({.kind = InputEvent::Kind::PadConnected, .index = index, .down = connected});
   if (!connected) {
     for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
       if (pads_[index].buttons[b].held)
@@ -88,12 +179,16 @@ void InputState::SetGamepadConnected(int index, bool connected) {
 
 void InputState::SetGamepadAxis(int index, GamepadAxis axis, float value) {
   if (index < 0 || index >= kMaxGamepads || axis == GamepadAxis::Count) return;
+  if (observer_)
+    Notify({.kind = InputEvent::Kind::PadAxis, .index = index, .axis = axis, .value = value});
   float lo = (axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger) ? 0.0f : -1.0f;
   pads_[index].axes[static_cast<int>(axis)] = std::clamp(value, lo, 1.0f);
 }
 
 void InputState::SetGamepadButton(int index, GamepadButton button, bool down) {
   if (index < 0 || index >= kMaxGamepads || button == GamepadButton::Count) return;
+  if (observer_)
+    Notify({.kind = InputEvent::Kind::PadButton, .index = index, .button = button, .down = down});
   pendingButtons_.push_back({Channel::Pad, index, static_cast<int>(button), down, mouseNow_});
 }
 

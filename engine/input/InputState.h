@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,9 @@
 namespace pt {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+// "began", "moved", "stationary", "ended", "cancelled" (also read as "canceled").
+const char* TouchPhaseName(TouchPhase phase);
+bool TouchPhaseFromName(std::string_view name, TouchPhase& out);
 
 // One finger on the screen as seen during one frame. Positions are pixels with y up from the
 // bottom of the screen.
@@ -44,6 +48,44 @@ enum class GamepadButton {
   Count
 };
 
+// "LeftX", "A", "DpadUp"...; Count for a name that is not one.
+const char* GamepadAxisName(GamepadAxis axis);
+GamepadAxis GamepadAxisFromName(std::string_view name);
+const char* GamepadButtonName(GamepadButton button);
+GamepadButton GamepadButtonFromName(std::string_view name);
+
+// What the application is told of by the system (or a script).
+enum class AppEvent { Pause, Resume, FocusLost, Focus, Quit };
+// "pause", "resume", "focus-lost", "focus", "quit"; false for another name.
+const char* AppEventName(AppEvent event);
+bool AppEventFromName(std::string_view name, AppEvent& out);
+
+// One event as it was fed in (what a recording of the session writes down).
+struct InputEvent {
+  enum class Kind {
+    Key,
+    MouseMove,
+    MouseButton,
+    Scroll,
+    Touch,
+    TouchScreen,
+    PadConnected,
+    PadAxis,
+    PadButton,
+    App
+  };
+  Kind kind = Kind::Key;
+  Key key = Key::None;
+  int index = 0;  // mouse button, finger, or gamepad
+  GamepadAxis axis = GamepadAxis::Count;
+  GamepadButton button = GamepadButton::Count;
+  Vec2 position{0.0f};  // mouse position, scroll delta or touch position
+  TouchPhase phase = TouchPhase::Began;
+  float value = 0.0f;
+  bool down = false;  // also "connected" and "present"
+  AppEvent app = AppEvent::Pause;
+};
+
 inline constexpr int kMaxGamepads = 4;
 inline constexpr int kMouseButtons = 5;  // 0 left (primary), 1 right, 2 middle, 3 and 4 extra
 inline constexpr int kMouseTouchId = 0;  // finger id of the mouse standing in for a touch
@@ -75,6 +117,11 @@ class InputState {
   // while another window has the focus never reach us).
   void ReleaseAll();
   void SetScreenHeight(int height) { screenHeight_ = height; }
+  // Told of every event fed in, as it is fed (the session recorder). Releases made by
+  // ReleaseAll are not events of their own: they follow from losing the focus.
+  void SetEventObserver(std::function<void(const InputEvent&)> observer) {
+    observer_ = std::move(observer);
+  }
 
   // Fixes the frame: edges, touch phases, pointer and axes. `unscaledDelta` drives the axis
   // smoothing, so axes still settle while the game is paused.
@@ -136,6 +183,9 @@ class InputState {
   static constexpr float kMouseAxisScale = 0.1f;
 
  protected:
+  void Notify(const InputEvent& event) const {
+    if (observer_) observer_(event);
+  }
   // Pointer presses and releases fixed by the last Commit (mouse button 0 or fingers).
   struct PointerEdge {
     bool pressed;
@@ -176,6 +226,7 @@ class InputState {
   const ButtonSlot& Slot(Key key) const { return keys_[static_cast<int>(key)]; }
   Key NamedKey(std::string_view name) const;
   const VirtualButton* NamedButton(std::string_view name) const;
+  void MarkTouchScreen(bool present);
   void ApplyButtons();
   void ApplyTouches();
   void UpdatePointer();
@@ -199,6 +250,7 @@ class InputState {
   int screenHeight_ = 720;
   float horizontal_ = 0, vertical_ = 0;  // smoothed key axes
   mutable std::unordered_set<std::string> reported_;
+  std::function<void(const InputEvent&)> observer_;
 };
 
 }  // namespace pt

@@ -225,15 +225,13 @@ struct SdlInputBackend::Impl {
   void SetFocus(Input& input, bool nowFocused) {
     if (focused == nowFocused) return;
     focused = nowFocused;
-    Engine& engine = input.GetEngine();
     if (!nowFocused) {
-      input.ReleaseAll();
       fingers.clear();
-      engine.SendFocus(false);
-      engine.SendPause(true);
+      input.SendAppEvent(AppEvent::FocusLost);
+      input.SendAppEvent(AppEvent::Pause);
     } else {
-      engine.SendPause(false);
-      engine.SendFocus(true);
+      input.SendAppEvent(AppEvent::Resume);
+      input.SendAppEvent(AppEvent::Focus);
     }
     if (const auto& changed = input.GetWindowCallbacks().focusChanged) changed(nowFocused);
   }
@@ -264,7 +262,7 @@ struct SdlInputBackend::Impl {
     Engine& engine = input.GetEngine();
     switch (e.type) {
       case SDL_QUIT:
-        engine.App().Quit();
+        input.SendAppEvent(AppEvent::Quit);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         SetFocus(input, false);
@@ -281,7 +279,7 @@ struct SdlInputBackend::Impl {
           if (const auto& close = input.GetWindowCallbacks().closeRequested)
             close();
           else
-            engine.App().Quit();
+            input.SendAppEvent(AppEvent::Quit);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           const auto& resized = input.GetWindowCallbacks().resized;
           SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);

@@ -1,8 +1,5 @@
 // Runs the game executable headless as a tester would, and checks what it leaves behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,52 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/GameProcess.h"
 #include "tests/support/TestSupport.h"
 
-extern char** environ;
-
-namespace pt {
+namespace pt::test {
 namespace {
-
-struct RunResult {
-  int status = -1;
-  std::string err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-RunResult RunGame(const std::vector<std::string>& args, const std::string& folder) {
-  std::string errFile = folder + "/stderr.txt";
-  std::vector<std::string> all = {PAWTOWN_EXE};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  RunResult r;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  r.err = ReadFile(errFile);
-  return r;
-}
 
 class RunTest : public ::testing::Test {
  protected:
-  std::string folder_ = test::TempFolder();
+  std::string folder_ = TempFolder();
   std::string data_ = folder_ + "/data";
 };
 
@@ -76,7 +36,7 @@ TEST_F(RunTest, SameSeedAndInputGiveByteIdenticalStateDumps) {
     ASSERT_EQ(r.status, 0) << r.err;
     dumps.push_back(ReadFile(out));
   }
-  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_EQ(FirstDifference(dumps[0], dumps[1]), "");
   auto state = nlohmann::json::parse(dumps[0]);
   EXPECT_EQ(state["frame"], 45);
   EXPECT_DOUBLE_EQ(state["time"].get<double>(), 1.5);
@@ -144,7 +104,7 @@ TEST_F(RunTest, HeadlessSoundCaptureIsAsLongAsTheRunAndRepeats) {
     ASSERT_EQ(r.status, 0) << r.err;
     files.push_back(ReadFile(wav));
   }
-  EXPECT_EQ(files[0], files[1]);
+  EXPECT_TRUE(files[0] == files[1]);
   const std::string& wav = files[0];
   ASSERT_GE(wav.size(), 44u);
   auto u16 = [&](size_t at) { return uint16_t(uint8_t(wav[at]) | uint8_t(wav[at + 1]) << 8); };
@@ -179,4 +139,4 @@ TEST_F(RunTest, OffscreenRunWritesAScreenshotOfTheFrameAsked) {
 }
 
 }  // namespace
-}  // namespace pt
+}  // namespace pt::test
