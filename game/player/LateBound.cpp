@@ -12,6 +12,14 @@ class PathDump : public pt::DumpContext {
   }
 };
 
+// The field as data, or null when the type has no such field.
+pt::Json ReadField(const pt::Component& component, const std::string& field) {
+  const pt::FieldInfo* info = component.Type().FindField(field);
+  if (!info || !info->get) return nullptr;
+  PathDump dump;
+  return info->get(component, dump);
+}
+
 }  // namespace
 
 pt::Component* Find(const pt::GameObject& object, const std::string& typeName, bool children) {
@@ -23,11 +31,13 @@ pt::Component* Find(const pt::GameObject& object, const std::string& typeName, b
 }
 
 bool ReadBool(const pt::Component& component, const std::string& field, bool fallback) {
-  const pt::FieldInfo* info = component.Type().FindField(field);
-  if (!info || !info->get) return fallback;
-  PathDump dump;
-  const pt::Json value = info->get(component, dump);
+  const pt::Json value = ReadField(component, field);
   return value.is_boolean() ? value.get<bool>() : fallback;
+}
+
+int ReadInt(const pt::Component& component, const std::string& field, int fallback) {
+  const pt::Json value = ReadField(component, field);
+  return value.is_number_integer() ? value.get<int>() : fallback;
 }
 
 bool TryCall(pt::Component& component, const std::string& method, const pt::Value& arg) {

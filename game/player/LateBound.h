@@ -13,6 +13,8 @@ namespace late_bound {
 pt::Component* Find(const pt::GameObject& object, const std::string& typeName, bool children);
 // A bool field read through the type's registration; `fallback` when there is no such field.
 bool ReadBool(const pt::Component& component, const std::string& field, bool fallback = false);
+// An int field (an enumeration reads as its number); `fallback` when there is no such field.
+int ReadInt(const pt::Component& component, const std::string& field, int fallback = 0);
 // Calls the method when the type registered it; false otherwise (without an error line).
 bool TryCall(pt::Component& component, const std::string& method, const pt::Value& arg = {});
 

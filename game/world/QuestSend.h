@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/LayerMask.h"
+
+// A zone that pays when a fleeing animal is driven into it. While the named animal evades,
+// anything that passes the layer mask counts; without a named animal the zone only sends its
+// quest message. A zone sends its message once; without a quest message sender it pays on
+// every counted entry.
+class QuestSend : public pt::Component {
+ public:
+  // Any component with an int `m_state` (the wild animal); optional.
+  pt::Handle<pt::Component> wildAniaml;
+  pt::LayerMask tiggerLayer;
+  bool isSended = false;
+  int value = 1;   // coins
+  int score = 10;  // experience
+
+  static constexpr int kEvade = 3;
+  static constexpr float kBurstHeight = 0.3f;
+
+  static void Reflect(pt::TypeBuilder<QuestSend>& t);
+
+  void OnTriggerEnter(pt::Collider& other) override;
+  void OnTriggerExit(pt::Collider& other) override;
+
+ private:
+  void SendOnce();
+};
