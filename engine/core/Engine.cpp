@@ -188,6 +188,29 @@ void Engine::RunFrames(int count) {
   for (int i = 0; i < count; ++i) Frame();
 }
 
+// --- Change tracking ---------------------------------------------------------------------------
+
+int Engine::AddChangeChannel() {
+  if (changed_.size() >= 8) {
+    Log::Error("AddChangeChannel: all 8 change channels are taken");
+    std::abort();
+  }
+  changed_.emplace_back();
+  return static_cast<int>(changed_.size()) - 1;
+}
+
+void Engine::QueueChanged(Transform& t, uint8_t channels) {
+  for (size_t ch = 0; ch < changed_.size(); ++ch)
+    if (channels & (1u << ch)) changed_[ch].push_back(&t);
+}
+
+void Engine::TakeChanged(int channel, std::vector<Transform*>& out) {
+  out.clear();
+  std::swap(out, changed_[channel]);
+  auto keep = static_cast<uint8_t>(~(1u << channel));
+  for (Transform* t : out) t->queued_ &= keep;
+}
+
 // --- Lifecycle ---------------------------------------------------------------------------------
 
 void Engine::AddToLists(Component& c) {
@@ -209,10 +232,17 @@ void Engine::RemoveFromLists(Component& c) {
   }
 }
 
+void Engine::SendActiveState(Component& c, bool active) {
+  if (!(c.hooks_ & kHookActiveState) || c.activeStateSent_ == active) return;
+  c.activeStateSent_ = active;
+  c.OnActiveStateChanged(active);
+}
+
 void Engine::Activate(Component& c) {
   if (c.enabledCalled_) return;
   c.enabledCalled_ = true;
   AddToLists(c);
+  SendActiveState(c, true);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStarts_.emplace_back(&c);
@@ -224,6 +254,7 @@ void Engine::Deactivate(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
   RemoveFromLists(c);
+  SendActiveState(c, false);
   if (c.hooks_ & kHookOnDisable) c.OnDisable();
 }
 
@@ -333,6 +364,7 @@ void Engine::KillComponent(Component& c) {
   if (!c.IsAlive()) return;
   c.MarkDead();
   RemoveFromLists(c);
+  SendActiveState(c, false);
   scheduler_->Forget(c);
   anyDead_ = true;
 }
@@ -413,6 +445,8 @@ void Engine::ReleaseDead() {
     if (parent && parent->GetGameObject().IsAlive()) std::erase(parent->children_, go->transform_);
     if (!parent && go->scene_) std::erase(go->scene_->roots_, go);
   }
+  // Changed transforms of the dead must not outlive their memory.
+  for (auto& list : changed_) std::erase_if(list, [](const Transform* t) { return !t->IsAlive(); });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
   // Hooks above may have destroyed more.
   if (anyDead_) ReleaseDead();

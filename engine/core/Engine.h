@@ -122,6 +122,15 @@ class Engine {
   std::vector<Scene*> LoadedScenes() const;
   Scene* PersistentScene() const { return persistentScene_.get(); }
 
+  // --- Change tracking ---------------------------------------------------------------------
+  // A channel for a module that mirrors transforms (see Transform::Watch); at most 8.
+  int AddChangeChannel();
+  // Moves the channel's changed transforms into `out` (emptied first): each changed, still
+  // watched transform once, in the order they changed. Dead ones may be among them until the
+  // end of the frame they died in.
+  void TakeChanged(int channel, std::vector<Transform*>& out);
+  void QueueChanged(Transform& t, uint8_t channels);
+
   // --- State dump ---------------------------------------------------------------------------
   // Adds a top-level key to the --state-out dump (for example "prefs" from the store).
   void AddStateSection(const std::string& key, std::function<nlohmann::json()> writer);
@@ -170,6 +179,7 @@ class Engine {
   void DispatchList_(ListId id, void (Component::*hook)());
   void AddToLists(Component& c);
   void RemoveFromLists(Component& c);
+  void SendActiveState(Component& c, bool active);
   void Activate(Component& c);
   void Deactivate(Component& c);
   void KillObject(GameObject& object);
@@ -202,6 +212,7 @@ class Engine {
   uint64_t orderCounter_ = 0;
 
   std::vector<std::pair<std::string, std::function<nlohmann::json()>>> stateSections_;
+  std::vector<std::vector<Transform*>> changed_;  // per change channel
   std::vector<PhaseHook> phaseHooks_;
   int nextHookId_ = 1;
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;

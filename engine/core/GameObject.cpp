@@ -42,7 +42,9 @@ void GameObject::SetLayer(int layer) {
                " is outside 0..31 (object '" + name_ + "')");
     return;
   }
+  if (layer_ == layer) return;
   layer_ = layer;
+  transform_->NotifyChanged();
 }
 
 void GameObject::SetActive(bool active) {

@@ -20,6 +20,7 @@ enum Hook : uint32_t {
   kHookVisibility = 1u << 10,
   kHookApplication = 1u << 11,
   kHookAnimatorMove = 1u << 12,
+  kHookActiveState = 1u << 13,
   kHookAll = 0xFFFFFFFFu,
 };
 
@@ -51,6 +52,7 @@ constexpr uint32_t HookMaskOf() {
       PT_OVERRIDES(T, OnApplicationQuit))
     m |= kHookApplication;
   if (PT_OVERRIDES(T, OnAnimatorMove)) m |= kHookAnimatorMove;
+  if (PT_OVERRIDES(T, OnActiveStateChanged)) m |= kHookActiveState;
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
@@ -17,7 +18,23 @@ void Transform::MarkDirty() {
   // Children already dirty have dirty descendants too, but their versions must still move.
   dirty_ = true;
   version_ = nextVersion++;
+  if (watched_ & ~queued_) NotifyChanged();
   for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::Watch(int channel) {
+  watched_ |= static_cast<uint8_t>(1u << channel);
+}
+
+void Transform::Unwatch(int channel) {
+  watched_ &= static_cast<uint8_t>(~(1u << channel));
+}
+
+void Transform::NotifyChanged() {
+  uint8_t due = watched_ & ~queued_;
+  if (!due) return;
+  queued_ |= due;
+  GetGameObject().GetEngine().QueueChanged(*this, due);
 }
 
 void Transform::UpdateWorld() const {

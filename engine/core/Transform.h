@@ -84,6 +84,15 @@ class Transform : public Component {
   // that mirror transforms (physics bodies, renderers) can tell what moved.
   uint64_t Version() const { return version_; }
 
+  // Modules that mirror transforms watch them on a channel of their own
+  // (Engine::AddChangeChannel): a watched transform joins the channel's list of changed
+  // transforms, once until the module takes the list, when its world pose (its own or an
+  // ancestor's) or its object's layer changes. Watching costs nothing while nothing changes.
+  void Watch(int channel);
+  void Unwatch(int channel);
+  // Tells the watchers that something they mirror changed without the pose moving.
+  void NotifyChanged();
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -97,6 +106,7 @@ class Transform : public Component {
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  uint8_t watched_ = 0, queued_ = 0;  // change channels: watching, already listed
   uint64_t version_ = 1;
 };
 

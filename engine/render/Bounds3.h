@@ -37,6 +37,18 @@ struct Frustum {
     for (Vec4& p : f.planes) p /= glm::length(Vec3(p));
     return f;
   }
+  // -1 wholly outside, 1 wholly inside, 0 across a plane (or not sure).
+  int Classify(const Bounds3& b) const {
+    Vec3 c = b.Center(), e = b.Extents();
+    int side = 1;
+    for (const Vec4& p : planes) {
+      float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+      float d = glm::dot(Vec3(p), c) + p.w;
+      if (d < -r) return -1;
+      if (d < r) side = 0;
+    }
+    return side;
+  }
   bool Intersects(const Bounds3& b) const {
     Vec3 c = b.Center(), e = b.Extents();
     for (const Vec4& p : planes) {

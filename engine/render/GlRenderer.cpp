@@ -191,6 +191,9 @@ struct GlRenderer::Impl {
   void BindInstances(size_t firstInstance);
   void Collect(RenderSystem& system, Camera& camera, const Vec3& cameraPos,
                std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent);
+  void CollectCasters(RenderSystem& system, Camera& camera, const Frustum& shadowFrustum,
+                      std::vector<DrawItem>& casters);
+  std::vector<Renderer*> found;  // scratch for grid queries
   void DrawBatches(std::vector<DrawItem>& items, Program& program, bool shadowPass,
                    RenderStats& stats);
   void RenderCamera(Engine& engine, RenderSystem& system, Camera& camera, RenderStats& stats);
@@ -439,39 +442,54 @@ void GlRenderer::Impl::BindInstances(size_t firstInstance) {
   }
 }
 
+namespace {
+
+// The draw of one live mesh renderer, or false when it draws nothing.
+bool MakeItem(Renderer& r, const Vec3& cameraPos, DrawItem& item) {
+  auto* mr = dynamic_cast<MeshRenderer*>(&r);
+  if (!mr || !mr->mesh || mr->mesh->triangles.empty()) return false;
+  const Material* m = r.GetSharedMaterial().get();
+  static const Material kDefault;
+  if (!m) m = &kDefault;
+  item.mesh = mr->mesh.get();
+  item.meshRef = mr->mesh;
+  item.texture = m->mainTexture.get();
+  item.lit = m->lit;
+  item.transparent = m->transparent;
+  item.castShadows = r.castShadows && !m->transparent;
+  item.sortingOrder = r.sortingOrder;
+  item.renderQueue = m->renderQueue;
+  item.emission = m->emission;
+  item.instance.model = r.GetTransform().LocalToWorldMatrix();
+  item.instance.color = m->color;
+  item.instance.uvST = Vec4(m->mainTextureScale, m->mainTextureOffset);
+  item.distance = glm::length(mr->WorldBounds().Center() - cameraPos);
+  return true;
+}
+
+}  // namespace
+
 void GlRenderer::Impl::Collect(RenderSystem& system, Camera& camera, const Vec3& cameraPos,
                                std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent) {
-  Frustum frustum = camera.ViewFrustum();
-  for (Renderer* r : system.Renderers()) {
-    if (!r->IsActiveAndEnabled()) continue;
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr || !mr->mesh || mr->mesh->triangles.empty()) continue;
-    if (!(camera.cullingMask & (1 << (r->GetGameObject().Layer() & 31)))) continue;
-    Bounds3 bounds = r->WorldBounds();
-    bool inView = frustum.Intersects(bounds);
-    if (!inView && !r->castShadows) continue;
-    const Material* m = r->GetSharedMaterial().get();
-    static const Material kDefault;
-    if (!m) m = &kDefault;
+  found.clear();
+  system.RenderersIn(camera.ViewFrustum(), static_cast<uint32_t>(camera.cullingMask), found);
+  for (Renderer* r : found) {
     DrawItem item;
-    item.mesh = mr->mesh.get();
-    item.meshRef = mr->mesh;
-    item.texture = m->mainTexture.get();
-    item.lit = m->lit;
-    item.transparent = m->transparent;
-    item.castShadows = r->castShadows && !m->transparent;
-    item.sortingOrder = r->sortingOrder;
-    item.renderQueue = m->renderQueue;
-    item.distance = glm::length(bounds.Center() - cameraPos);
-    item.emission = m->emission;
-    item.instance.model = r->GetTransform().LocalToWorldMatrix();
-    item.instance.color = m->color;
-    item.instance.uvST = Vec4(m->mainTextureScale, m->mainTextureOffset);
-    if (!inView) {
-      // Outside the view but maybe throwing a shadow into it: drawn only in the shadow pass.
-      item.distance = -1;
-    }
-    (item.transparent ? transparent : opaque).push_back(std::move(item));
+    if (MakeItem(*r, cameraPos, item)) (item.transparent ? transparent : opaque).push_back(item);
+  }
+}
+
+void GlRenderer::Impl::CollectCasters(RenderSystem& system, Camera& camera,
+                                      const Frustum& shadowFrustum,
+                                      std::vector<DrawItem>& casters) {
+  // Casters come from the sun's whole shadow volume, so props just outside the view still
+  // throw their shadows into it.
+  found.clear();
+  system.RenderersIn(shadowFrustum, static_cast<uint32_t>(camera.cullingMask), found);
+  for (Renderer* r : found) {
+    if (!r->castShadows) continue;
+    DrawItem item;
+    if (MakeItem(*r, Vec3(0), item) && item.castShadows) casters.push_back(item);
   }
 }
 
@@ -572,24 +590,13 @@ void GlRenderer::Impl::RenderCamera(Engine& engine, RenderSystem& system, Camera
         glm::ortho(f.x - kShadowHalfExtent, f.x + kShadowHalfExtent, f.y - kShadowHalfExtent,
                    f.y + kShadowHalfExtent, -f.z - 120, -f.z + 120);
     shadowMatrix = lightProj * lightView;
-    Frustum shadowFrustum = Frustum::FromMatrix(shadowMatrix);
     std::vector<DrawItem> casters;
-    for (const DrawItem& i : opaque)
-      if (i.castShadows) {
-        Bounds3 b = Bounds3::Transformed(i.instance.model, i.mesh->boundsMin, i.mesh->boundsMax);
-        if (shadowFrustum.Intersects(b)) casters.push_back(i);
-      }
+    CollectCasters(system, camera, Frustum::FromMatrix(shadowMatrix), casters);
     std::sort(casters.begin(), casters.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
     RenderShadows(casters, stats);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
   }
-  opaque.erase(std::remove_if(opaque.begin(), opaque.end(),
-                              [](const DrawItem& i) { return i.distance < 0; }),
-               opaque.end());
-  transparent.erase(std::remove_if(transparent.begin(), transparent.end(),
-                                   [](const DrawItem& i) { return i.distance < 0; }),
-                    transparent.end());
 
   Vec4 px = camera.PixelRect();
   // The screen the game sees may differ from the drawable (high-DPI): scale the rect.

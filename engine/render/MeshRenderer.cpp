@@ -8,6 +8,11 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh);
 }
 
+void MeshRenderer::SetMesh(MeshRef m) {
+  mesh = std::move(m);
+  BoundsChanged();
+}
+
 Bounds3 MeshRenderer::WorldBounds() const {
   // Worked out again only when the transform (or a parent) moved or the mesh changed: most of
   // a town stands still, and every camera asks every frame.

@@ -10,8 +10,9 @@ class MeshRenderer : public Renderer {
   MeshRef mesh = Mesh::Primitive(PrimitiveType::Box);
 
   static void Reflect(TypeBuilder<MeshRenderer>& t);
-  void SetMesh(MeshRef m) { mesh = std::move(m); }
-  void SetPrimitive(PrimitiveType type) { mesh = Mesh::Primitive(type); }
+  // Use these rather than writing `mesh` once the renderer is live: they move its bounds.
+  void SetMesh(MeshRef m);
+  void SetPrimitive(PrimitiveType type) { SetMesh(Mesh::Primitive(type)); }
   Bounds3 WorldBounds() const override;
 
  private:

@@ -20,6 +20,7 @@ namespace pt {
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
   // Presses on colliders in the world reach their objects whenever there is a scene to see.
   engine_.GetService<PointerPicker>();
+  changeChannel_ = engine_.AddChangeChannel();
   visibilityHook_ = engine_.AddPhaseHook(Phase::Visibility, [this] { UpdateVisibility(); });
   renderHook_ = engine_.AddPhaseHook(Phase::Render, [this] {
     if (!window_) return;
@@ -112,32 +113,84 @@ Camera* RenderSystem::MainCamera() const {
   return nullptr;
 }
 
+namespace {
+uint32_t LayerBit(const GameObject& go) {
+  return 1u << (go.Layer() & 31);
+}
+}  // namespace
+
+void RenderSystem::SetRendererLive(Renderer& r, bool live) {
+  if (live) {
+    r.GetTransform().Watch(changeChannel_);
+    grid_.Insert(r, r.WorldBounds(), LayerBit(r.GetGameObject()));
+    return;
+  }
+  grid_.Remove(r);
+  if (r.visibleSlot_ >= 0) {
+    // Out of the list at once (its memory may go before the next pass); the next pass tells.
+    Renderer* last = visible_.back();
+    visible_[r.visibleSlot_] = last;
+    last->visibleSlot_ = r.visibleSlot_;
+    visible_.pop_back();
+    r.visibleSlot_ = -1;
+    leftLive_.emplace_back(&r);
+  }
+}
+
+void RenderSystem::RendererChanged(Renderer& r) {
+  grid_.Update(r, r.WorldBounds(), LayerBit(r.GetGameObject()));
+}
+
+void RenderSystem::ApplyChanges() {
+  engine_.TakeChanged(changeChannel_, changed_);
+  for (Transform* t : changed_) {
+    if (!t->IsAlive()) continue;
+    GameObject& go = t->GetGameObject();
+    for (const auto& c : go.Components())
+      if (c->Type().hooks & kHookActiveState)
+        if (auto* r = dynamic_cast<Renderer*>(c.get()); r && r->gridSlot_ >= 0)
+          grid_.Update(*r, r->WorldBounds(), LayerBit(go));
+  }
+}
+
+void RenderSystem::RenderersIn(const Frustum& frustum, uint32_t mask, std::vector<Renderer*>& out) {
+  ApplyChanges();
+  grid_.Query(frustum, mask, [&](Renderer& r) { out.push_back(&r); });
+}
+
 void RenderSystem::UpdateVisibility() {
-  std::vector<Camera*> cameras = ActiveCameras();
-  struct View {
-    Frustum frustum;
-    int mask;
-  };
-  std::vector<View> views;
-  views.reserve(cameras.size());
-  for (Camera* c : cameras) views.push_back({c->ViewFrustum(), c->cullingMask});
+  ApplyChanges();
+  // Seen by any camera this pass: stamped, so a renderer in several views counts once.
+  if (++pass_ == 0) ++pass_;
+  seen_.clear();
+  for (Camera* c : ActiveCameras())
+    grid_.Query(c->ViewFrustum(), static_cast<uint32_t>(c->cullingMask), [&](Renderer& r) {
+      if (r.seenStamp_ == pass_) return;
+      r.seenStamp_ = pass_;
+      seen_.push_back(&r);
+    });
 
   // Work out every change first, then tell the objects: a hook may create or destroy things.
   std::vector<std::pair<Handle<Renderer>, bool>> changes;
-  for (Renderer* r : Renderers()) {
-    bool visible = false;
-    if (r->IsActiveAndEnabled()) {
-      Bounds3 b = r->WorldBounds();
-      int layerBit = 1 << (r->GetGameObject().Layer() & 31);
-      for (const View& v : views)
-        if ((v.mask & layerBit) && v.frustum.Intersects(b)) {
-          visible = true;
-          break;
-        }
+  for (Renderer* r : visible_)
+    if (r->seenStamp_ != pass_) {
+      r->visible_ = false;
+      r->visibleSlot_ = -1;
+      changes.emplace_back(r, false);
     }
-    if (visible != r->visible_) {
-      r->visible_ = visible;
-      changes.emplace_back(r, visible);
+  for (auto& handle : leftLive_)
+    if (Renderer* r = handle.Get(); r && r->visible_ && r->seenStamp_ != pass_) {
+      r->visible_ = false;
+      changes.emplace_back(r, false);
+    }
+  leftLive_.clear();
+  visible_.swap(seen_);
+  for (size_t i = 0; i < visible_.size(); ++i) {
+    Renderer* r = visible_[i];
+    r->visibleSlot_ = static_cast<int32_t>(i);
+    if (!r->visible_) {
+      r->visible_ = true;
+      changes.emplace_back(r, true);
     }
   }
   for (auto& [handle, visible] : changes) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/image/Picture.h"
+#include "engine/render/RendererGrid.h"
 
 namespace pt {
 
@@ -68,8 +69,15 @@ class RenderSystem : public Service {
   // The window's own size in screen points (smaller than the drawable on high-DPI screens).
   void WindowSize(int& width, int& height) const;
 
-  // Visibility pass (the engine runs it in the visibility phase).
+  // Visibility pass (the engine runs it in the visibility phase): each camera's view is
+  // culled against the grid of live renderers; what entered or left every view hears it.
   void UpdateVisibility();
+  // The live renderers on layers in `mask` whose bounds meet `frustum` (a camera's view, the
+  // sun's shadow volume), from the grid.
+  void RenderersIn(const Frustum& frustum, uint32_t mask, std::vector<Renderer*>& out);
+  // How many renderers are live (active and enabled), and how many were visible last pass.
+  size_t LiveRendererCount() const { return grid_.Size(); }
+  size_t VisibleRendererCount() const { return visible_.size(); }
 
   // The enabled, active camera tagged "MainCamera" (lowest depth first), or null.
   Camera* MainCamera() const;
@@ -84,8 +92,11 @@ class RenderSystem : public Service {
   void AddParticles(ParticleSystem* p);
   void AddText(TextMesh* t);
   void AddContactShadow(ContactShadow* s);
+  // From renderers: joining or leaving the live set, and bounds changed in place.
+  void SetRendererLive(Renderer& r, bool live);
+  void RendererChanged(Renderer& r);
 
-  // Live registered components (pruning the dead).
+  // Live registered components (pruning the dead; inactive and disabled ones too).
   std::vector<Renderer*> Renderers();
   std::vector<Light*> Lights();
   std::vector<LightBeam*> Beams();
@@ -96,6 +107,8 @@ class RenderSystem : public Service {
  private:
   template <class T>
   static std::vector<T*> Live(std::vector<Handle<T>>& list);
+  // Moves the grid entries of renderers whose transforms changed since the last call.
+  void ApplyChanges();
 
   Engine& engine_;
   std::vector<Handle<Renderer>> renderers_;
@@ -105,6 +118,13 @@ class RenderSystem : public Service {
   std::vector<Handle<ParticleSystem>> particles_;
   std::vector<Handle<TextMesh>> texts_;
   std::vector<Handle<ContactShadow>> contactShadows_;
+  RendererGrid grid_;
+  int changeChannel_ = -1;
+  std::vector<Transform*> changed_;
+  std::vector<Renderer*> visible_;          // seen by some camera in the last pass
+  std::vector<Handle<Renderer>> leftLive_;  // were visible when they stopped being live
+  std::vector<Renderer*> seen_;
+  uint32_t pass_ = 0;
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> gl_;
   RenderStats stats_;

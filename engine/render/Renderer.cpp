@@ -17,6 +17,16 @@ void Renderer::Awake() {
   GetEngine().GetService<RenderSystem>().AddRenderer(this);
 }
 
+void Renderer::OnActiveStateChanged(bool active) {
+  if (auto* system = GetEngine().FindService<RenderSystem>())
+    system->SetRendererLive(*this, active);
+}
+
+void Renderer::BoundsChanged() {
+  if (gridSlot_ < 0) return;
+  if (auto* system = GetEngine().FindService<RenderSystem>()) system->RendererChanged(*this);
+}
+
 Material& Renderer::GetMaterial() {
   return *GetMaterialRef();
 }

@@ -9,7 +9,8 @@ namespace pt {
 // Something drawn in the 3D scene. A renderer shares its material with others until
 // `GetMaterial()` asks for its own copy, after which changes to it touch only this renderer.
 // Visibility to the cameras is worked out every frame (headless too); the object's
-// components hear OnBecameVisible / OnBecameInvisible when it changes.
+// components hear OnBecameVisible / OnBecameInvisible when it changes. While active and
+// enabled a renderer sits in the render system's grid, which follows it when it moves.
 class Renderer : public Component {
  public:
   MaterialRef sharedMaterial;
@@ -19,6 +20,7 @@ class Renderer : public Component {
 
   static void Reflect(TypeBuilder<Renderer>& t);
   void Awake() override;
+  void OnActiveStateChanged(bool active) override;
 
   // This renderer's own material (copied from the shared one on first use).
   Material& GetMaterial();
@@ -37,8 +39,17 @@ class Renderer : public Component {
   // Used by the render system.
   bool visible_ = false;
 
+ protected:
+  // Tells the render system that the bounds changed without the transform moving.
+  void BoundsChanged();
+
  private:
+  friend class RenderSystem;
+  friend class RendererGrid;
   bool ownsMaterial_ = false;
+  int32_t gridSlot_ = -1;     // entry in the render system's grid, -1 while not live
+  int32_t visibleSlot_ = -1;  // place in the render system's list of visible renderers
+  uint32_t seenStamp_ = 0;    // the last visibility pass that saw it
 };
 
 }  // namespace pt

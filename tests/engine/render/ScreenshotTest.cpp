@@ -186,6 +186,41 @@ TEST_F(Rendered, ContactShadowDarkensTheGroundUnderAnObjectUntilItRisesTooHigh) 
   EXPECT_NEAR(glm::length(Vec3(PixelAt(frame, 320, 180))), away, 0.01f);
 }
 
+// The sun's shadow comes from every caster in its shadow volume, seen or not: a pole just outside
+// the view throws its shadow into it; switched off, or told not to cast, it throws none.
+TEST_F(Rendered, ACasterOutsideTheViewShadowsTheGroundInIt) {
+  Camera* camera = MakeCamera(Vec3(0, 10, 0), Vec3(90, 0, 0));  // straight down
+  Prop("Ground", PrimitiveType::Box, Vec3(0, -0.5f, 0), Vec3(60, 1, 60), Hex(0xE8D9A8));
+  MeshRenderer* pole =
+      Prop("Pole", PrimitiveType::Box, Vec3(12, 5, 0), Vec3(1, 10, 1), Hex(0x8A6A4A));
+  GameObject* sun = engine->CreateObject("Sun");
+  auto* light = sun->AddComponent<Light>();
+  light->type = Light::Type::Directional;
+  sun->GetTransform().SetForward(Vec3(-1, -1, 0));  // low from +x: the pole's shadow runs to -x
+  Vec3 spot = camera->WorldToScreenPoint(Vec3(5, 0, 0));
+  Vec3 clear = camera->WorldToScreenPoint(Vec3(5, 0, 3));
+  auto Shade = [&] {
+    engine->Frame();
+    Picture frame;
+    std::string error;
+    EXPECT_TRUE(render->ReadFrame(frame, error)) << error;
+    float at =
+        glm::length(Vec3(PixelAt(frame, static_cast<int>(spot.x), static_cast<int>(spot.y))));
+    float away =
+        glm::length(Vec3(PixelAt(frame, static_cast<int>(clear.x), static_cast<int>(clear.y))));
+    return at / away;
+  };
+  EXPECT_FALSE(pole->IsVisible() || (engine->Frame(), pole->IsVisible()));
+  EXPECT_LT(Shade(), 0.92f) << "the pole's shadow falls across the view";
+  pole->castShadows = false;
+  EXPECT_NEAR(Shade(), 1.0f, 0.03f);
+  pole->castShadows = true;
+  pole->SetEnabled(false);
+  EXPECT_NEAR(Shade(), 1.0f, 0.03f);
+  pole->SetEnabled(true);
+  EXPECT_LT(Shade(), 0.92f);
+}
+
 // A phone has OpenGL ES 3.0: every shader builds there too, and the frame looks the same.
 TEST(RenderedGles, ShadersBuildAndDrawOnOpenGlEs) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace pt {
@@ -119,6 +120,131 @@ TEST_F(Visibility, AHookMayDestroyTheObject) {
   Handle<GameObject> handle(other);
   EXPECT_EQ(Step(2), Events{"visible"});  // the fixture's object is told as usual
   EXPECT_FALSE(handle);
+}
+
+TEST_F(Visibility, ALayerChangeAloneMovesItOutOfAMaskedView) {
+  Step();
+  cameraObject->GetComponent<Camera>()->cullingMask = ~(1 << 5);
+  EXPECT_EQ(Step(), Events{});
+  thing->SetLayer(5);  // nothing moves; the layer alone hides it
+  EXPECT_EQ(Step(), Events{"invisible"});
+  thing->SetLayer(0);
+  EXPECT_EQ(Step(), Events{"visible"});
+}
+
+TEST_F(Visibility, OffAndOnWithinOneFrameIsNoChangeAndDestroyedRenderersAreNotTold) {
+  Step();
+  renderer->SetEnabled(false);
+  renderer->SetEnabled(true);
+  thing->SetActive(false);
+  thing->SetActive(true);
+  EXPECT_EQ(Step(), Events{});
+  EXPECT_TRUE(renderer->IsVisible());
+  // Hidden and destroyed in the same frame: its memory goes, nobody hears of it, nothing breaks.
+  renderer->SetEnabled(false);
+  engine.Destroy(renderer);
+  EXPECT_EQ(Step(2), Events{});
+  EXPECT_EQ(engine.GetService<RenderSystem>().LiveRendererCount(), 0u);
+  // A new renderer on the same object is seen afresh.
+  renderer = thing->AddComponent<MeshRenderer>();
+  EXPECT_EQ(Step(), Events{"visible"});
+}
+
+// Many renderers spread over a wide area, some wide, some moving between grid columns, cameras
+// flying about, things switched off and on and destroyed: each frame the renderers' visible
+// flags equal a plain test of every live renderer against every camera, and each object heard
+// exactly one hook per change.
+TEST(VisibilityGrid, AgreesWithTestingEveryRendererAgainstEveryCamera) {
+  Engine engine{test::HeadlessConfig()};
+  struct Counter : Component {
+    int shown = 0, hidden = 0;
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+  };
+  Random random(7);
+  std::vector<GameObject*> cameras;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* c = engine.CreateObject("Camera" + std::to_string(i));
+    auto* cam = c->AddComponent<Camera>();
+    cam->farClipPlane = 120;
+    cam->cullingMask = i == 0 ? -1 : ~(1 << 3);
+    cameras.push_back(c);
+  }
+  struct Thing {
+    Handle<GameObject> object;
+    MeshRenderer* renderer;
+    Counter* counter;
+    bool wasVisible = false;
+  };
+  std::vector<Thing> things;
+  for (int i = 0; i < 600; ++i) {
+    GameObject* o = engine.CreateObject("Prop");
+    o->GetTransform().SetPosition(Vec3(random.Range(-300.0f, 300.0f), random.Range(-5.0f, 20.0f),
+                                       random.Range(-300.0f, 300.0f)));
+    // One in twenty is wider than a grid column.
+    float size = i % 20 == 0 ? random.Range(60.0f, 200.0f) : random.Range(0.2f, 6.0f);
+    o->GetTransform().SetLocalScale(Vec3(size, 1, random.Range(0.2f, 6.0f)));
+    if (i % 7 == 0) o->SetLayer(3);
+    things.push_back({o, o->AddComponent<MeshRenderer>(), o->AddComponent<Counter>()});
+  }
+  auto& render = engine.GetService<RenderSystem>();
+  for (int frame = 0; frame < 60; ++frame) {
+    for (GameObject* c : cameras) {
+      c->GetTransform().SetPosition(Vec3(random.Range(-200.0f, 200.0f), random.Range(0.0f, 30.0f),
+                                         random.Range(-200.0f, 200.0f)));
+      c->GetTransform().SetEulerAngles(
+          Vec3(random.Range(-20.0f, 40.0f), random.Range(0.0f, 360.0f), 0));
+    }
+    for (int k = 0; k < 40; ++k) {
+      Thing& t = things[static_cast<size_t>(random.Range(0, static_cast<int>(things.size())))];
+      if (!t.object) continue;
+      switch (random.Range(0, 6)) {
+        case 0:
+          t.renderer->SetEnabled(!t.renderer->IsEnabled());
+          break;
+        case 1:
+          t.object->SetActive(!t.object->ActiveSelf());
+          break;
+        case 2:
+          t.object->SetLayer(t.object->Layer() == 3 ? 0 : 3);
+          break;
+        case 3:
+          engine.Destroy(t.object.Get());
+          break;
+        default:  // a long hop, often into another column
+          t.object->GetTransform().Translate(
+              Vec3(random.Range(-60.0f, 60.0f), 0, random.Range(-60.0f, 60.0f)), Space::World);
+      }
+    }
+    engine.Frame();
+    for (Thing& t : things) {
+      if (!t.object) continue;
+      bool expected = false;
+      if (t.renderer->IsActiveAndEnabled())
+        for (GameObject* c : cameras) {
+          auto* cam = c->GetComponent<Camera>();
+          bool inMask = cam->cullingMask & (1 << t.object->Layer());
+          if (c->ActiveInHierarchy() && inMask &&
+              cam->ViewFrustum().Intersects(t.renderer->WorldBounds()))
+            expected = true;
+        }
+      ASSERT_EQ(t.renderer->IsVisible(), expected) << "frame " << frame;
+      // Switched-off objects hear nothing; whatever they heard alternates with the truth.
+      if (t.object->ActiveInHierarchy()) {
+        int heard = t.counter->shown - t.counter->hidden;
+        if (t.wasVisible != expected) {
+          ASSERT_EQ(heard, expected ? 1 : -1) << "frame " << frame;
+        } else {
+          ASSERT_EQ(heard, 0) << "frame " << frame;
+        }
+        t.wasVisible = expected;
+      } else {
+        t.wasVisible = false;
+      }
+      t.counter->shown = t.counter->hidden = 0;
+    }
+  }
+  EXPECT_GT(render.VisibleRendererCount(), 0u);
 }
 
 }  // namespace
