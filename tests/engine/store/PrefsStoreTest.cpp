@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <cmath>
@@ -442,14 +443,22 @@ void NoFileHandles(const std::string&) {
 }
 
 // Handles run out for a moment only: they come back while the store is still retrying.
+// A plain POSIX thread: this runs in a forked child with no file handles left, where the
+// sanitizers' checks of std::thread's internal state object misfire.
+rlimit handlesBefore{};
+
+void* RaiseHandleLimitSoon(void*) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  setrlimit(RLIMIT_NOFILE, &handlesBefore);
+  return nullptr;
+}
+
 void FileHandlesBackSoon(const std::string& folder) {
-  rlimit before{};
-  getrlimit(RLIMIT_NOFILE, &before);
+  getrlimit(RLIMIT_NOFILE, &handlesBefore);
   NoFileHandles(folder);
-  std::thread([before] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    setrlimit(RLIMIT_NOFILE, &before);
-  }).detach();
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, &RaiseHandleLimitSoon, nullptr) != 0) _exit(5);
+  pthread_detach(thread);
 }
 
 struct UnwritableCase {
