@@ -4,7 +4,16 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/QueryCallbacks.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace pt {
 namespace physics {
@@ -73,4 +82,235 @@ std::unique_ptr<btCapsuleShape> CapsuleBetween(const Vec3& p0, const Vec3& p1, f
 }
 
 }  // namespace physics
+
+using physics::ProxyOf;
+using physics::RayCollector;
+using physics::SweepCollector;
+using physics::ToBt;
+using physics::ToVec;
+
+namespace {
+
+// A shape's reach along `up` at a pose: lowest and highest.
+void Reach(const btCollisionShape& shape, const btTransform& pose, const btVector3& up,
+           btScalar& low, btScalar& high) {
+  const auto& convex = static_cast<const btConvexShape&>(shape);
+  const btMatrix3x3 toLocal = pose.getBasis().transpose();
+  low = (pose * convex.localGetSupportingVertex(toLocal * -up)).dot(up);
+  high = (pose * convex.localGetSupportingVertex(toLocal * up)).dot(up);
+}
+
+// Calls `fn(part, pose in the body)` for each child of a compound, or once for a lone shape.
+template <class F>
+void ForEachPart(const btCollisionShape& shape, F&& fn) {
+  if (!shape.isCompound()) {
+    fn(shape, btTransform::getIdentity());
+    return;
+  }
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    fn(*compound.getChildShape(i), compound.getChildTransform(i));
+}
+
+// The lowest point of a body's shape along `up`, over all its convex parts.
+bool LowestPoint(const btCollisionObject& body, const btVector3& up, btVector3& lowest) {
+  const btCollisionShape* shape = body.getCollisionShape();
+  const btTransform& pose = body.getWorldTransform();
+  bool any = false;
+  auto consider = [&](const btCollisionShape& s, const btTransform& at) {
+    if (!s.isConvex()) return;
+    const auto& convex = static_cast<const btConvexShape&>(s);
+    btVector3 p = at * convex.localGetSupportingVertex(at.getBasis().transpose() * -up);
+    if (!any || p.dot(up) < lowest.dot(up)) lowest = p;
+    any = true;
+  };
+  ForEachPart(*shape, [&](const btCollisionShape& s, const btTransform& local) {
+    consider(s, pose * local);
+  });
+  return any;
+}
+
+// A copy of a convex part smaller by `by` on every side, or null for kinds it cannot shrink.
+std::unique_ptr<btConvexShape> Shrunk(const btCollisionShape& shape, btScalar by) {
+  switch (shape.getShapeType()) {
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& c = static_cast<const btCapsuleShape&>(shape);
+      const btScalar r = std::max<btScalar>(c.getRadius() - by, c.getRadius() * 0.5f);
+      const btScalar h = 2 * c.getHalfHeight();
+      if (c.getUpAxis() == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (c.getUpAxis() == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+      return std::make_unique<btSphereShape>(std::max<btScalar>(r - by, r * 0.5f));
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      btVector3 smaller = half - btVector3(by, by, by);
+      smaller.setMax(half * 0.5f);
+      return std::make_unique<btBoxShape>(smaller);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+Vec3 PhysicsWorld::Up() const {
+  const float g = glm::length(gravity_);
+  return g > 1e-6f ? -gravity_ / g : Vec3(0, 1, 0);
+}
+
+float PhysicsWorld::ChangeOverlap(const Rigidbody& body, const btCollisionShape& oldShape,
+                                  const btTransform& oldPose, const btCollisionShape& newShape,
+                                  const btTransform& newPose) {
+  const btVector3 up = ToBt(Up());
+  btScalar oldLow, oldHigh, newLow, newHigh;
+  Reach(oldShape, oldPose, up, oldLow, oldHigh);
+  Reach(newShape, newPose, up, newLow, newHigh);
+  // Reaching lower (a lowered centre, a taller shape, a tilt): swept down from where the old
+  // shape's bottom was, the new shape stops on whatever static ground lies in between; the body
+  // must go up by what is left. Reaching higher: the same upwards against a ceiling, the body
+  // going down. The old shape was clear of both.
+  constexpr btScalar kSkin = 0.02f;
+  btScalar span = 0, sign = 0;
+  if (oldLow - newLow > 1e-4f) {
+    span = oldLow - newLow + kSkin;
+    sign = 1;
+  } else if (newHigh - oldHigh > 1e-4f) {
+    span = newHigh - oldHigh;
+    sign = -1;
+  } else {
+    return 0;
+  }
+  const int layer = body.GetGameObject().Layer();
+  SweepCollector cb;
+  cb.accept = [&](const Collider& other) {
+    if (!other.live_ || other.appliedTrigger_ || !other.IsAlive() || other.IsController())
+      return false;
+    if (other.body_ && (other.body_ == &body || other.body_->Dynamic())) return false;
+    return LayersCollide(layer, other.GetGameObject().Layer());
+  };
+  cb.length = span;
+  cb.direction = -up * sign;
+  btTransform from = newPose;
+  from.setOrigin(newPose.getOrigin() + up * sign * span);
+  bullet_->world.convexSweepTest(static_cast<const btConvexShape*>(&newShape), from, newPose, cb,
+                                 0.0f);
+  if (!cb.found || cb.hit.distance >= span) return 0;
+  return sign * (span - cb.hit.distance);
+}
+
+void PhysicsWorld::KeepOutOfStatics(Collider& c, const btCollisionShape& oldShape,
+                                    const btTransform& oldPose) {
+  Transform& ct = c.GetTransform();
+  const btTransform newPose = ToBt(ct.TransformPoint(c.Center()), ct.Rotation());
+  const float move = ChangeOverlap(*c.body_, oldShape, oldPose, *c.shape_, newPose);
+  if (move == 0) return;
+  Transform& bt = c.body_->GetTransform();
+  bt.SetPosition(bt.Position() + Up() * move);
+}
+
+float PhysicsWorld::TurnOverlap(const Rigidbody& body, const btTransform& oldPose,
+                                const btTransform& newPose) {
+  const btCollisionShape* shape = body.body_->getCollisionShape();
+  float lift = 0;
+  auto part = [&](const btCollisionShape& s, const btTransform& local) {
+    if (s.isConvex())
+      lift = std::max(lift, ChangeOverlap(body, s, oldPose * local, s, newPose * local));
+  };
+  ForEachPart(*shape, part);
+  return lift;
+}
+
+void PhysicsWorld::SweepContinuousBodies() {
+  // The sweep uses the body's parts shrunk by this much, so that resting and sliding contacts
+  // (which sink a little) do not count: it stops a body that would reach further in.
+  constexpr btScalar kAllowed = 0.03f;
+  constexpr btScalar kSkin = 0.005f;
+  for (Rigidbody* b : bodies_) {
+    if (b->collisionDetectionMode != kContinuous || !b->inWorld_ || !b->Dynamic()) continue;
+    btRigidBody& rb = *b->body_;
+    if (!rb.isActive()) continue;
+    const btTransform pre = ToBt(b->preStepPosition_, b->preStepRotation_);
+    const btTransform post = rb.getWorldTransform();
+    const btVector3 motion = post.getOrigin() - pre.getOrigin();
+    const btScalar length = motion.length();
+    if (length < 1e-3f) continue;
+    const int layer = b->appliedLayer_;
+    btScalar fraction = 1;
+    auto sweep = [&](const btCollisionShape& part, const btTransform& local) {
+      auto inner = part.isConvex() ? Shrunk(part, kAllowed) : nullptr;
+      if (!inner) return;
+      SweepCollector cb;
+      cb.accept = [&](const Collider& other) {
+        if (!other.live_ || other.appliedTrigger_ || !other.IsAlive() || other.IsController())
+          return false;
+        if (other.body_ && (other.body_ == b || other.body_->Dynamic())) return false;
+        return LayersCollide(layer, other.GetGameObject().Layer());
+      };
+      cb.length = length;
+      cb.direction = motion / length;
+      bullet_->world.convexSweepTest(inner.get(), pre * local, post * local, cb, 0.0f);
+      // Already in deeper at the start: the step's contacts are pushing it out, which must not
+      // be undone.
+      if (cb.found && cb.hit.distance > 1e-4f)
+        fraction = std::min<btScalar>(fraction, cb.hit.distance / length);
+    };
+    ForEachPart(*rb.getCollisionShape(), sweep);
+    if (fraction >= 1) continue;
+    btTransform stopped = post;
+    stopped.setOrigin(pre.getOrigin() + motion * std::max<btScalar>(0, fraction - kSkin / length));
+    rb.setWorldTransform(stopped);
+    rb.setInterpolationWorldTransform(stopped);
+    if (rb.getMotionState()) rb.getMotionState()->setWorldTransform(stopped);
+    bullet_->world.updateSingleAabb(&rb);
+  }
+}
+
+void PhysicsWorld::RescueFromUnderground() {
+  constexpr float kTolerance = 0.1f;  // resting contacts sink a little
+  constexpr float kClearance = 0.02f;
+  const btVector3 up = ToBt(Up());
+  for (Rigidbody* b : bodies_) {
+    if (!b->inWorld_ || !b->Dynamic() || !((guardedLayers_ >> b->appliedLayer_) & 1u)) continue;
+    btVector3 lowest;
+    if (!LowestPoint(*b->body_, up, lowest)) continue;
+    // Looking up from just above the body's lowest point: a ground mesh seen from its back,
+    // its face turned up and away, is ground the body is under. (A bridge or a roof above
+    // shows its face.)
+    const int layer = b->appliedLayer_;
+    RayCollector cb;
+    cb.accept = [&](const Collider& c) {
+      return c.live_ && c.IsMesh() && !c.body_ && !c.appliedTrigger_ &&
+             LayersCollide(layer, c.GetGameObject().Layer());
+    };
+    cb.from = lowest + up * kTolerance;
+    cb.to = cb.from + up * physics::kMaxQueryDistance * 0.01f;
+    cb.length = physics::kMaxQueryDistance * 0.01f;
+    cb.m_flags = btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+    bullet_->world.rayTest(cb.from, cb.to, cb);
+    if (cb.hits.empty() || ToBt(cb.hits[0].normal).dot(up) <= 0) continue;
+    const float lift = kTolerance + cb.hits[0].distance + kClearance;
+    btRigidBody& rb = *b->body_;
+    btTransform pose = rb.getWorldTransform();
+    pose.setOrigin(pose.getOrigin() + up * lift);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    btVector3 v = rb.getLinearVelocity();
+    if (v.dot(up) < 0) rb.setLinearVelocity(v - up * v.dot(up));
+    rb.activate(true);
+    bullet_->world.updateSingleAabb(&rb);
+    Transform& tr = b->GetTransform();
+    const Vec3 was = tr.Position();
+    tr.SetPosition(ToVec(pose.getOrigin()));
+    b->seenVersion_ = tr.Version();
+    Log::Warning("Physics: '" + b->GetGameObject().Name() + "' was under the ground at (" +
+                 std::to_string(was.x) + ", " + std::to_string(was.y) + ", " +
+                 std::to_string(was.z) + "); put back on top");
+  }
+}
+
 }  // namespace pt

@@ -79,6 +79,20 @@ void PhysicsWorld::LoadSettings() {
     else
       Log::Error(where + " \"gravity\": expected three numbers");
   }
+  if (section.contains("keepAboveGround")) {
+    const auto& list = section["keepAboveGround"];
+    if (!list.is_array())
+      Log::Error(where + " \"keepAboveGround\": expected a list of layer names");
+    else
+      for (const auto& name : list) {
+        const int layer =
+            name.is_string() ? engine_.GetSettings().LayerIndex(name.get<std::string>()) : -1;
+        if (layer < 0)
+          Log::Error(where + " \"keepAboveGround\": unknown layer " + name.dump());
+        else
+          guardedLayers_ |= 1u << layer;
+      }
+  }
   if (section.contains("ignoreCollisions")) {
     const auto& list = section["ignoreCollisions"];
     if (!list.is_array()) {
@@ -331,10 +345,22 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   if (c.live_) WakeTouching(c);
   RemoveOwnObject(c);
   if (shapeChanged) {
-    if (c.shape_) bullet_->graveyard.push_back(std::move(c.shape_));
+    // A part of a moving body keeps its old shape and pose at hand: the new one must not end
+    // up inside the ground.
+    const bool resting = !modeChanged && c.part_ && c.body_ && c.body_->inWorld_ &&
+                         c.body_->Dynamic() && c.shape_ && c.shape_->isConvex();
+    std::unique_ptr<btCollisionShape> old = std::move(c.shape_);
+    btTransform oldPose;
+    if (resting) {
+      Transform& bt = c.body_->GetTransform();
+      oldPose =
+          ToBt(bt.Position() + bt.Rotation() * c.partPosition_, bt.Rotation() * c.partRotation_);
+    }
     // Built once per set of parameters, even when they make no shape (and say why).
     c.shape_ = c.BuildShape(scale);
     c.shapeBuilt_ = true;
+    if (resting && c.shape_ && c.shape_->isConvex()) KeepOutOfStatics(c, *old, oldPose);
+    if (old) bullet_->graveyard.push_back(std::move(old));
   }
   c.live_ = live;
   c.body_ = body;
@@ -433,6 +459,19 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
   const bool moved = tr.Version() != b.seenVersion_;
   if (moved || !b.inWorld_) {
     btTransform pose = ToBt(tr.Position(), tr.Rotation());
+    // Turned in place by code (the dog tilted along the slope): its ends must not swing into
+    // the ground.
+    if (moved && b.inWorld_ && !b.appliedKinematic_) {
+      const btTransform& was = b.body_->getWorldTransform();
+      if ((was.getOrigin() - pose.getOrigin()).length2() < 1e-8f &&
+          std::abs(was.getRotation().dot(pose.getRotation())) < 1.0f - 1e-7f) {
+        const float lift = TurnOverlap(b, was, pose);
+        if (lift > 0) {
+          tr.SetPosition(tr.Position() + Up() * lift);
+          pose.setOrigin(ToBt(tr.Position()));
+        }
+      }
+    }
     b.body_->setWorldTransform(pose);
     // A kinematic body keeps its previous pose as the interpolation start, so Bullet derives
     // its velocity from the move; a teleported dynamic body starts afresh.
@@ -655,6 +694,7 @@ void PhysicsWorld::Step(float dt) {
   }
   stepDt_ = dt;
   Sync();
+  bool anyContinuous = false;
   for (Rigidbody* b : bodies_) {
     if (!b->inWorld_ || b->appliedKinematic_) continue;
     btRigidBody& body = *b->body_;
@@ -665,9 +705,15 @@ void PhysicsWorld::Step(float dt) {
         body.setAngularVelocity(body.getAngularVelocity() / (1.0f + b->angularDrag * dt));
     }
     b->stepVelocity_ = ToVec(body.getLinearVelocity());
+    if (b->collisionDetectionMode == kContinuous) {
+      anyContinuous = true;
+      b->preStepPosition_ = ToVec(body.getWorldTransform().getOrigin());
+      b->preStepRotation_ = ToQuat(body.getWorldTransform().getRotation());
+    }
   }
   bullet_->world.stepSimulation(dt, 0);
   ++steps_;
+  if (anyContinuous) SweepContinuousBodies();
   moved_.clear();
   bool nested = false;
   for (Rigidbody* b : bodies_) {
@@ -694,6 +740,7 @@ void PhysicsWorld::Step(float dt) {
     tr.SetPositionAndRotation(ToVec(t.getOrigin()), ToQuat(t.getRotation()));
     b->seenVersion_ = tr.Version();
   }
+  if (guardedLayers_) RescueFromUnderground();
   CollectTouches();
   Deliver();
 }

@@ -13,6 +13,7 @@
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btCollisionShape;
+class btTransform;
 
 namespace pt {
 
@@ -116,6 +117,22 @@ class PhysicsWorld : public Service {
   enum class Stage { Enter, Stay, Exit };
 
   void SyncCollider(Collider& c);
+  // A body's part changed shape (centre, size): the new shape must not reach into static
+  // ground or ceilings the old one was clear of, so the body moves by the overlap.
+  void KeepOutOfStatics(Collider& c, const btCollisionShape& oldShape, const btTransform& oldPose);
+  // How far along up a body must move so that `newShape` at `newPose` reaches no further into
+  // static or kinematic colliders than `oldShape` at `oldPose` did (0 when it does not).
+  float ChangeOverlap(const Rigidbody& body, const btCollisionShape& oldShape,
+                      const btTransform& oldPose, const btCollisionShape& newShape,
+                      const btTransform& newPose);
+  // The same for the whole body turned in code from `oldPose` to `newPose` (the lift only).
+  float TurnOverlap(const Rigidbody& body, const btTransform& oldPose, const btTransform& newPose);
+  // After Bullet's step, before poses are written back: continuous bodies that moved into
+  // static or kinematic colliders are put back where they first touched.
+  void SweepContinuousBodies();
+  // After a step: a body on a guarded layer found under a ground mesh is put back on top.
+  void RescueFromUnderground();
+  Vec3 Up() const;
   void TrackPartPose(Collider& c);
   // Wakes the dynamic bodies touching `c` (it goes away or moves under them).
   void WakeTouching(const Collider& c);
@@ -173,6 +190,7 @@ class PhysicsWorld : public Service {
   Collision scratch_;                              // the record being delivered
   std::vector<std::pair<int, Rigidbody*>> moved_;  // bodies to write back, with their depth
   int stepHook_ = 0;
+  uint32_t guardedLayers_ = 0;  // bodies on these layers are fished out from under the ground
 };
 
 }  // namespace pt

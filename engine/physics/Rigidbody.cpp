@@ -175,6 +175,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
       .Field("useGravity", &Rigidbody::useGravity)
       .Field("isKinematic", &Rigidbody::isKinematic)
       .Field("constraints", &Rigidbody::constraints)
+      .Field("collisionDetectionMode", &Rigidbody::collisionDetectionMode)
       .Method("WakeUp", &Rigidbody::WakeUp)
       .Method("Sleep", &Rigidbody::Sleep);
 }

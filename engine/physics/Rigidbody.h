@@ -17,6 +17,11 @@ namespace physics {
 struct Proxy;
 }
 
+// How a body meets what it moves towards. Discrete steps may let a fast body sink into the
+// ground for a step before contacts push it out; continuous bodies are swept along each step's
+// motion and stopped where they would reach into static or kinematic colliders.
+enum CollisionDetectionMode : int { kDiscrete = 0, kContinuous = 1 };
+
 enum class ForceMode { Force = 0, Acceleration = 1, Impulse = 2, VelocityChange = 3 };
 
 // Axes a body may not move or turn about (bits as scene files write them).
@@ -47,6 +52,7 @@ class Rigidbody : public Component {
   bool useGravity = true;
   bool isKinematic = false;  // moved by code only; leaving it starts the body at rest
   int constraints = kConstraintsNone;
+  int collisionDetectionMode = kDiscrete;
 
   Vec3 Velocity() const;
   void SetVelocity(const Vec3& v);
@@ -112,7 +118,10 @@ class Rigidbody : public Component {
   bool appliedGravity_ = true;
   int appliedConstraints_ = -1;
   int appliedLayer_ = -1;
-  Vec3 stepVelocity_{0};  // velocity at the start of the current step (before the solver)
+  Vec3 stepVelocity_{0};
+  Vec3 preStepPosition_{0};  // continuous bodies: the pose before the current step
+  Quat preStepRotation_{1, 0, 0,
+                        0};  // velocity at the start of the current step (before the solver)
 };
 
 }  // namespace pt

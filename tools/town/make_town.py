@@ -925,15 +925,17 @@ def main_camera():
 
 def bounds():
     """Invisible walls on every side (on "Ignore Raycast", so they are neither ground nor
-    in the way of ray casts) and a floor below everything."""
+    in the way of ray casts) and a floor below everything. The walls reach from far below the
+    floor to far above the hills, so they hold whatever is under the ground as well."""
     walls = []
-    tall, thick = 80.0, 2.0
+    bottom, top, thick = -40.0, 80.0, 2.0
+    tall, mid = top - bottom, (top + bottom) / 2
     span = 2 * WALL_AT + 2 * thick
     for name, pos, size in [
-        ("WallNorth", (0, tall / 2, WALL_AT + thick / 2), (span, tall, thick)),
-        ("WallSouth", (0, tall / 2, -WALL_AT - thick / 2), (span, tall, thick)),
-        ("WallEast", (WALL_AT + thick / 2, tall / 2, 0), (thick, tall, span)),
-        ("WallWest", (-WALL_AT - thick / 2, tall / 2, 0), (thick, tall, span)),
+        ("WallNorth", (0, mid, WALL_AT + thick / 2), (span, tall, thick)),
+        ("WallSouth", (0, mid, -WALL_AT - thick / 2), (span, tall, thick)),
+        ("WallEast", (WALL_AT + thick / 2, mid, 0), (thick, tall, span)),
+        ("WallWest", (-WALL_AT - thick / 2, mid, 0), (thick, tall, span)),
     ]:
         walls.append({"name": name, "layer": "Ignore Raycast", "position": r3(pos),
                       "components": [box_collider((0, 0, 0), size)]})

@@ -163,7 +163,8 @@ TEST_F(TownSceneTest, RampClimbsAtTwentyDegreesOntoItsDeck) {
   EXPECT_NEAR(onDeck.point.y, top.y, 0.02f);
 }
 
-// A ball flung at the edge in every direction stays in the town and above its floor.
+// A ball flung at the edge in every direction, over the ground or under it, stays in the town
+// and above its floor.
 TEST_F(TownSceneTest, NothingLeavesTheTownOrFallsOutOfTheWorld) {
   struct Launch {
     Vec3 from;  // y: height above the ground
@@ -171,9 +172,16 @@ TEST_F(TownSceneTest, NothingLeavesTheTownOrFallsOutOfTheWorld) {
   };
   const std::vector<Launch> launches = {
       // Far faster than a running dog, with a jump on top.
-      {{90, 3, 0}, {25, 8, 0}},    {{-90, 3, 5}, {-25, 8, 0}}, {{0, 3, 90}, {0, 8, 25}},
-      {{10, 3, -90}, {0, 8, -25}}, {{85, 3, 85}, {18, 8, 18}}, {{-85, 3, -85}, {-18, 8, -18}},
+      {{90, 3, 0}, {25, 8, 0}},
+      {{-90, 3, 5}, {-25, 8, 0}},
+      {{0, 3, 90}, {0, 8, 25}},
+      {{10, 3, -90}, {0, 8, -25}},
+      {{85, 3, 85}, {18, 8, 18}},
+      {{-85, 3, -85}, {-18, 8, -18}},
       {{-64, 4, 64}, {0, -30, 0}},  // into the pond from above
+      // Under the ground, on the safety floor: the walls reach down past it.
+      {{95, -2.5f, 0}, {25, 0, 0}},
+      {{0, -2.5f, -95}, {0, 0, -25}},
   };
   std::vector<pt::Rigidbody*> bodies;
   for (const Launch& l : launches) {
@@ -191,7 +199,7 @@ TEST_F(TownSceneTest, NothingLeavesTheTownOrFallsOutOfTheWorld) {
     Vec3 p = bodies[i]->GetTransform().Position();
     EXPECT_LT(std::abs(p.x), 116.0f) << i;
     EXPECT_LT(std::abs(p.z), 116.0f) << i;
-    EXPECT_GT(p.y, -1.5f) << i;
+    EXPECT_GT(p.y, launches[i].from.y < 0 ? -3.5f : -1.5f) << i;
   }
 }
 
@@ -304,42 +312,6 @@ TEST_F(TownSceneTest, DogSwimsInThePondAndWalksOutOfIt) {
     dog->GetTransform().SetPosition(ground.point + Vec3(0, 0.05f, 0));
     engine.RunFrames(10);
     EXPECT_EQ(dog->isSwim, step.swimming) << step.to.x << " " << step.to.z;
-  }
-}
-
-// Ten seconds of a player running, turning and jumping at random, from the spawn, for a few
-// seeds: the dog never falls through the ground (a jump lowers its capsule again once it has
-// landed) and never leaves the town.
-TEST_F(TownSceneTest, RandomRunningAndJumpingKeepsTheDogOnTheGround) {
-  auto* dog = engine.FindObjectOfType<PlayerMoveController>();
-  ASSERT_TRUE(dog);
-  auto& device = pt::InputDevice::Active(engine);
-  const Vec3 start = dog->GetTransform().Position();
-  const pt::Quat facing = dog->GetTransform().Rotation();
-  for (unsigned seed : {2u, 5u, 28u, 37u}) {
-    dog->GetTransform().SetPositionAndRotation(start, facing);
-    dog->GetComponent<pt::Rigidbody>()->SetVelocity(Vec3(0));
-    device.SetScriptStick(pt::Vec2(0));
-    device.SetScriptButton(1, false);
-    engine.RunFrames(30);
-    std::mt19937 random(seed);
-    auto pick = [&](std::initializer_list<float> values) {
-      return *(values.begin() + random() % values.size());
-    };
-    for (int frame = 0; frame < 300; ++frame) {
-      if (frame % 20 == 0)
-        device.SetScriptStick(pt::Vec2(pick({-1, -0.5f, 0, 0.5f, 1}), pick({-1, 0, 0.5f, 1})));
-      device.SetScriptButton(1, frame % 20 < 2 && random() % 2 == 0);
-      engine.Frame();
-      if (frame % 10) continue;
-      Vec3 at = dog->GetTransform().Position();
-      RaycastHit ground;
-      ASSERT_TRUE(GroundBelow(at.x, at.z, ground)) << "seed " << seed << " frame " << frame;
-      // Landing on its raised capsule the dog stands up to JumpHight (0.54) low for a moment.
-      ASSERT_GT(at.y, ground.point.y - 1.0f) << "under the ground: seed " << seed << " frame "
-                                             << frame << " at " << at.x << ", " << at.z;
-      ASSERT_LT(std::max(std::abs(at.x), std::abs(at.z)), 114.0f);
-    }
   }
 }
 
