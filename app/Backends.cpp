@@ -68,27 +68,23 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
     return false;
   }
 
-  // The UI's event routing and the player's controller exist before the script loads, so that
-  // its first "click", "stick" and "button" lines find their handlers.
+  // The UI's event routing and the player's controller exist before the input script loads
+  // (after this), so that its first "click", "stick" and "button" lines find their handlers.
   engine.GetService<EventSystem>();
   InputDevice::Active(engine);
-  if (!options.inputFile.empty()) {
-    if (!engine.GetService<InputScript>().Load(options.inputFile)) {
-      error = "cannot read the input script '" + options.inputFile + "'";
-      return false;
-    }
-  }
   return true;
 }
 
 void Backends::TakeScreenshot(Engine& engine, const Options& options) {
   screenshotTaken_ = true;
   std::string error;
-  if (engine.GetService<RenderSystem>().SaveScreenshot(options.screenshot, error))
+  if (engine.GetService<RenderSystem>().SaveScreenshot(options.screenshot, error)) {
     Log::Info("Screenshot of frame " + std::to_string(engine.GetTime().FrameCount()) +
               " written to " + options.screenshot);
-  else
+  } else {
     Log::Error("Cannot write the screenshot '" + options.screenshot + "': " + error);
+    failedFiles_ = true;
+  }
 }
 
 void Backends::AfterFrame(Engine& engine, const Options& options) {
@@ -97,15 +93,18 @@ void Backends::AfterFrame(Engine& engine, const Options& options) {
     TakeScreenshot(engine, options);
 }
 
-void Backends::Shutdown(Engine& engine, const Options& options) {
+bool Backends::Shutdown(Engine& engine, const Options& options) {
   // Without a frame number the screenshot is of the last frame drawn.
   if (!options.screenshot.empty() && !screenshotTaken_) TakeScreenshot(engine, options);
   auto& audio = engine.GetService<AudioSystem>();
   if (audio.Capturing()) {
     std::string error;
-    if (!audio.FinishCapture(error))
+    if (!audio.FinishCapture(error)) {
       Log::Error("Cannot finish the sound file '" + options.audioOut + "': " + error);
+      failedFiles_ = true;
+    }
   }
+  return !failedFiles_;
 }
 
 }  // namespace pt::app

@@ -14,8 +14,9 @@ class Backends {
   bool Install(Engine& engine, const Options& options, std::string& error);
   // After each frame: screenshots and presenting.
   void AfterFrame(Engine& engine, const Options& options);
-  // Before the engine goes: files the run was asked to write.
-  void Shutdown(Engine& engine, const Options& options);
+  // Before the engine goes: files the run was asked to write. False when a screenshot or the
+  // sound file could not be written (each is reported).
+  bool Shutdown(Engine& engine, const Options& options);
   bool Windowed() const { return windowed_; }
 
  private:
@@ -23,6 +24,7 @@ class Backends {
 
   bool windowed_ = false;
   bool screenshotTaken_ = false;
+  bool failedFiles_ = false;
 };
 
 }  // namespace pt::app

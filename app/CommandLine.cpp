@@ -1,19 +1,22 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 namespace pt::app {
 namespace {
 
-bool ParseInt(const std::string& text, int64_t& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(text.c_str(), &end, 10);
-  if (*end != '\0') return false;
-  out = v;
-  return true;
+// The whole text as a number of type T: no sign where T has none, nothing after it, and
+// refused (not saturated) beyond the type's range.
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [stop, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && stop == end && !text.empty();
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -31,6 +34,8 @@ bool ParseRect(const std::string& text, Rect& r) {
   char tail;
   if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r.x, &r.y, &r.width, &r.height, &tail) != 4)
     return false;
+  for (float v : {r.x, r.y, r.width, r.height})
+    if (!std::isfinite(v)) return false;  // "nan", "inf" and numbers too large for a float
   return r.width >= 0 && r.height >= 0;
 }
 
@@ -76,7 +81,6 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
       return true;
     };
     std::string v;
-    int64_t n = 0;
     if (flag == "--headless") {
       out.headless = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -103,18 +107,22 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         return false;
       }
       out.now = t;
-    } else if (flag == "--frames" || flag == "--seed" || flag == "--screenshot-frame") {
+    } else if (flag == "--frames" || flag == "--screenshot-frame") {
       if (!value(v)) return false;
-      if (!ParseInt(v, n) || n < 0) {
-        error = flag + " wants a whole number of 0 or more (got '" + v + "')";
+      int64_t n = 0;
+      if (!ParseWhole(v, n) || n < 0) {
+        error = flag + " wants a whole number from 0 to " +
+                std::to_string(std::numeric_limits<int64_t>::max()) + " (got '" + v + "')";
         return false;
       }
-      if (flag == "--frames")
-        out.frames = n;
-      else if (flag == "--seed")
-        out.seed = static_cast<uint64_t>(n);
-      else
-        out.screenshotFrame = n;
+      (flag == "--frames" ? out.frames : out.screenshotFrame) = n;
+    } else if (flag == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseWhole(v, out.seed)) {
+        error = "--seed wants a whole number from 0 to " +
+                std::to_string(std::numeric_limits<uint64_t>::max()) + " (got '" + v + "')";
+        return false;
+      }
     } else if (flag == "--scene") {
       if (!value(out.scene)) return false;
     } else if (flag == "--data-dir") {

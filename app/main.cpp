@@ -10,9 +10,11 @@
 #include "app/Recording.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 
 #if defined(__ANDROID__)
 // SDL's activity calls the game's main, renamed SDL_main by this header, on its own thread.
@@ -24,19 +26,6 @@ namespace {
 int Fail(const std::string& message, int status = 2) {
   std::fprintf(stderr, "pawtown: %s\n", message.c_str());
   return status;
-}
-
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  return !ec;
 }
 
 volatile std::sig_atomic_t stopSignal = 0;
@@ -78,10 +67,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
-  if (!options.inputFile.empty()) {
-    std::ifstream probe(options.inputFile);
-    if (!probe) return Fail("cannot read the input script '" + options.inputFile + "'");
-  }
+  for (const std::string* out : {&options.stateOut, &options.screenshot, &options.audioOut})
+    if (!out->empty() && !CheckOutputTarget(*out, error)) return Fail(error);
+  if (!options.inputFile.empty() && !InputScript::CheckFile(options.inputFile, error))
+    return Fail("cannot use the input script '" + options.inputFile + "': it " + error);
   if (!options.record.empty() && !options.inputFile.empty()) {
     std::error_code same;
     if (std::filesystem::equivalent(options.record, options.inputFile, same))
@@ -122,6 +111,9 @@ int main(int argc, char** argv) {
 
   app::Backends backends;
   if (!backends.Install(engine, options, error)) return Fail(error, 1);
+  if (!options.inputFile.empty() &&
+      !engine.GetService<InputScript>().Load(options.inputFile, error))
+    return Fail("cannot use the input script '" + options.inputFile + "': it " + error);
   if (!recording.Begin(engine, options, first, error)) return Fail(error, 1);
   if (!engine.Scenes().LoadSceneNow(first))
     return Fail("the scene '" + first + "' cannot be loaded");
@@ -157,9 +149,9 @@ int main(int argc, char** argv) {
   }
   engine.SendQuit();
   recording.End(engine);
-  backends.Shutdown(engine, options);
+  bool filesWritten = backends.Shutdown(engine, options);
   if (!options.stateOut.empty() &&
-      !WriteFileAtomically(options.stateOut, DumpState(engine).dump(1) + "\n"))
-    return Fail("cannot write the state dump '" + options.stateOut + "'", 1);
-  return 0;
+      !WriteOutputFile(options.stateOut, DumpState(engine).dump(1) + "\n", error))
+    return Fail("cannot write the state dump: " + error, 1);
+  return filesWritten ? 0 : 1;
 }

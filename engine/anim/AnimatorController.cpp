@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/StateMachineBehaviour.h"
+#include "engine/core/JsonCheck.h"
 
 namespace pt {
 namespace {
@@ -38,7 +39,8 @@ class Parser {
       }
       AnimatorParameter param;
       param.name = p["name"].get<std::string>();
-      const std::string type = p.value("type", std::string());
+      const std::string type =
+          p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "";
       if (type == "float")
         param.type = AnimatorParameterType::Float;
       else if (type == "int")
@@ -57,8 +59,8 @@ class Parser {
         continue;
       }
       if (auto d = p.find("default"); d != p.end()) {
-        const bool fits = param.type == AnimatorParameterType::Float ? d->is_number()
-                          : param.type == AnimatorParameterType::Int ? d->is_number_integer()
+        const bool fits = param.type == AnimatorParameterType::Float ? FitsFloat(*d)
+                          : param.type == AnimatorParameterType::Int ? FitsInt(*d)
                                                                      : d->is_boolean();
         if (!fits)
           Error("parameter " + Quote(param.name),
@@ -111,8 +113,12 @@ class Parser {
   }
 
   void Layer(const Json& j, size_t index) {
-    const std::string name =
-        j.value("name", index == 0 ? std::string("Base Layer") : "Layer " + std::to_string(index));
+    std::string name = index == 0 ? std::string("Base Layer") : "Layer " + std::to_string(index);
+    if (j.contains("name") && !j["name"].is_string()) {
+      Error("layer " + std::to_string(index), "\"name\" must be a text, not " + j["name"].dump());
+      return;
+    }
+    name = j.value("name", name);
     for (const auto& l : c_.layers)
       if (l.name == name) {
         Error("layer " + Quote(name), "declared twice");
@@ -121,7 +127,7 @@ class Parser {
     AnimatorLayerDef layer;
     layer.name = name;
     if (auto w = j.find("weight"); w != j.end()) {
-      if (w->is_number())
+      if (FitsFloat(*w))
         layer.weight = std::clamp(w->get<float>(), 0.0f, 1.0f);
       else
         Error("layer " + Quote(name), "\"weight\" must be a number");
@@ -296,7 +302,7 @@ class Parser {
       }
       return true;
     }
-    if (j.size() != 3 || !j[1].is_string() || !j[2].is_number()) {
+    if (j.size() != 3 || !j[1].is_string() || !FitsFloat(j[2])) {
       error = "parameter " + Quote(name) + ": expected [\"" + name + "\", \"op\", number]";
       return false;
     }
@@ -361,12 +367,12 @@ class Parser {
             }
             tr.conditions.push_back(c);
           }
-        } else if (key == "exitTime" && value.is_number() && !entry) {
+        } else if (key == "exitTime" && FitsFloat(value) && !entry) {
           tr.hasExitTime = true;
           tr.exitTime = value.get<float>();
-        } else if (key == "duration" && value.is_number() && value.get<float>() >= 0 && !entry) {
+        } else if (key == "duration" && FitsFloat(value) && value.get<float>() >= 0 && !entry) {
           tr.duration = value.get<float>();
-        } else if (key == "offset" && value.is_number()) {
+        } else if (key == "offset" && FitsFloat(value)) {
           tr.offset = value.get<float>();
         } else if (key == "canTransitionToSelf" && value.is_boolean() && !entry) {
           tr.canTransitionToSelf = value.get<bool>();
@@ -483,7 +489,7 @@ class Parser {
       } else if (key == "clip" && value.is_string()) {
         s.clip = FindClip(value.get<std::string>());
         if (!s.clip) Error(where, "no clip " + Quote(value.get<std::string>()));
-      } else if (key == "speed" && value.is_number()) {
+      } else if (key == "speed" && FitsFloat(value)) {
         s.speed = value.get<float>();
       } else if (key == "speedParameter" && value.is_string()) {
         s.speedParameter = c_.FindParameter(value.get<std::string>());
@@ -494,7 +500,7 @@ class Parser {
           s.speedParameter = -1;
         }
       } else if ((key == "loop" && value.is_boolean()) ||
-                 (key == "length" && value.is_number() && value.get<float>() > 0)) {
+                 (key == "length" && FitsFloat(value) && value.get<float>() > 0)) {
         // applied after the clip
       } else if (key == "transitions" || key == "behaviours") {
         // below
@@ -506,7 +512,7 @@ class Parser {
       s.length = s.clip->length;
       s.loop = s.clip->loop;
     }
-    if (j.contains("length") && j["length"].is_number() && j["length"].get<float>() > 0)
+    if (j.contains("length") && FitsFloat(j["length"]) && j["length"].get<float>() > 0)
       s.length = j["length"].get<float>();
     if (j.contains("loop") && j["loop"].is_boolean()) s.loop = j["loop"].get<bool>();
     if (s.clip)
@@ -586,7 +592,12 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const nlohmann::js
       p.Error("layer " + std::to_string(i), "expected an object");
       continue;
     }
-    p.Layer((*layers)[i], i);
+    try {
+      p.Layer((*layers)[i], i);
+    } catch (const Json::exception& e) {
+      // A shape no check foresaw: that layer is skipped, the others still load.
+      p.Error("layer " + std::to_string(i), std::string("skipped: ") + e.what());
+    }
   }
   if (c->layers.empty()) {
     errors.push_back(file + ": no usable layer");

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonCheck.h"
+
 namespace pt {
 namespace {
 
@@ -19,7 +21,7 @@ int AxisIndex(const std::string& key) {
 bool ReadNumber(const nlohmann::json& j, const char* key, float& out, std::string& error) {
   auto it = j.find(key);
   if (it == j.end()) return true;
-  if (!it->is_number()) {
+  if (!FitsFloat(*it)) {
     error = std::string("\"") + key + "\" must be a number";
     return false;
   }
@@ -30,7 +32,7 @@ bool ReadNumber(const nlohmann::json& j, const char* key, float& out, std::strin
 // A channel is a number (a fixed offset), [amplitude, cycles, phase, offset] or an object
 // with those keys.
 bool ReadChannel(const nlohmann::json& j, ClipChannel& c, std::string& error) {
-  if (j.is_number()) {
+  if (FitsFloat(j)) {
     c.amplitude = 0;
     c.offset = j.get<float>();
     return true;
@@ -42,7 +44,7 @@ bool ReadChannel(const nlohmann::json& j, ClipChannel& c, std::string& error) {
     }
     float* slots[4] = {&c.amplitude, &c.cycles, &c.phase, &c.offset};
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) {
+      if (!FitsFloat(j[i])) {
         error = "expected numbers in [amplitude, cycles, phase, offset]";
         return false;
       }
@@ -79,7 +81,7 @@ bool ReadChannel(const nlohmann::json& j, ClipChannel& c, std::string& error) {
 bool ReadVec3(const nlohmann::json& j, Vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
+    if (!FitsFloat(j[i])) return false;
     out[i] = j[i].get<float>();
   }
   return true;
@@ -120,7 +122,7 @@ bool ProceduralClip::Parse(const nlohmann::json& j, const std::string& name, Pro
   }
   for (auto& [key, value] : j.items()) {
     if (key == "length") {
-      if (!value.is_number() || value.get<float>() <= 0) {
+      if (!FitsFloat(value) || value.get<float>() <= 0) {
         error = "\"length\" must be a number above 0";
         return false;
       }

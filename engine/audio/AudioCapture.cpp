@@ -1,5 +1,9 @@
 #include "engine/audio/AudioCapture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -7,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 
 namespace pt {
 namespace {
@@ -39,19 +44,39 @@ bool AudioCapture::Start(const std::string& path, int sampleRate, std::string& e
     return false;
   }
   path_ = path;
-  temp_ = path + ".part";
   rate_ = sampleRate;
   frames_ = 0;
   failed_ = false;
-  file_ = std::fopen(temp_.c_str(), "wb");
+  std::string why;
+  OutputKind kind = ResolveOutput(path, target_, why);
+  if (kind == OutputKind::Refused) {
+    error = "cannot write the sound file: " + why;
+    return false;
+  }
+  // A FIFO or a device is written through as the sound is made; a file is written beside its
+  // target and moved there when finished.
+  direct_ = kind == OutputKind::Special;
+  int fd = -1;
+  if (direct_) {
+    temp_.clear();
+    fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  } else {
+    std::filesystem::path folder = std::filesystem::path(target_).parent_path();
+    temp_ = (folder.empty() ? std::string(".") : folder.string()) + "/.write-XXXXXX";
+    fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);
+  }
+  file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
   if (!file_) {
     error = "cannot write the sound file " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     return false;
   }
   if (!WriteHeader()) {
     std::fclose(file_);
     file_ = nullptr;
-    std::remove(temp_.c_str());
+    if (!temp_.empty()) ::unlink(temp_.c_str());
     error = "cannot write the sound file " + path;
     return false;
   }
@@ -60,7 +85,9 @@ bool AudioCapture::Start(const std::string& path, int sampleRate, std::string& e
 
 bool AudioCapture::WriteHeader() {
   uint8_t h[44];
-  uint32_t dataBytes = static_cast<uint32_t>(frames_ * 4);
+  // Written through to a FIFO, the header goes first and cannot be rewritten: it announces the
+  // largest size, as streamed WAV files do.
+  uint32_t dataBytes = static_cast<uint32_t>((direct_ && frames_ == 0 ? kMaxFrames : frames_) * 4);
   std::memcpy(h, "RIFF", 4);
   Put32(h + 4, 36 + dataBytes);
   std::memcpy(h + 8, "WAVEfmt ", 8);
@@ -73,7 +100,8 @@ bool AudioCapture::WriteHeader() {
   Put16(h + 34, 16);
   std::memcpy(h + 36, "data", 4);
   Put32(h + 40, dataBytes);
-  return std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h;
+  if (!direct_ && std::fseek(file_, 0, SEEK_SET) != 0) return false;
+  return std::fwrite(h, 1, sizeof h, file_) == sizeof h;
 }
 
 void AudioCapture::Write(const float* frames, size_t count) {
@@ -99,14 +127,14 @@ bool AudioCapture::Finish(std::string& error) {
     error = "no sound capture is running";
     return false;
   }
-  bool ok = WriteHeader();
+  bool ok = (direct_ || WriteHeader()) && std::fflush(file_) == 0;
+  if (ok && !direct_) ok = ::fsync(::fileno(file_)) == 0;
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp_, path_, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp_, ec);
-    error = "cannot write the sound file " + path_;
+  if (ok && !direct_) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    error = "cannot write the sound file " + path_ + ": " + std::strerror(errno);
+    if (!direct_) ::unlink(temp_.c_str());
     return false;
   }
   if (failed_) {

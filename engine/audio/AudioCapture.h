@@ -6,8 +6,9 @@
 namespace pt {
 
 // Writes mixed sound to a 16-bit stereo WAV file as it is made, so a long run needs no memory
-// for it. The file is written beside its final name and moved there when finished, so a reader
-// never sees a half-written one.
+// for it. The file is written beside its final name (links followed) and moved there when
+// finished, so a reader never sees a half-written one and a failure leaves nothing behind; a
+// FIFO or a device is written through (see engine/core/OutputFile.h).
 class AudioCapture {
  public:
   ~AudioCapture();
@@ -23,7 +24,8 @@ class AudioCapture {
  private:
   bool WriteHeader();
   std::FILE* file_ = nullptr;
-  std::string path_, temp_;
+  std::string path_, target_, temp_;
+  bool direct_ = false;
   int rate_ = 48000;
   uint64_t frames_ = 0;
   bool failed_ = false;

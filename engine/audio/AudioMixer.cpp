@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 
 namespace pt {
@@ -63,7 +64,7 @@ bool AudioMixer::ReadGroup(const nlohmann::json& j, AudioMixerGroup* parent, std
     }
   float db = 0;
   if (j.contains("volume")) {
-    if (!j["volume"].is_number()) {
+    if (!FitsFloat(j["volume"])) {
       error = "group \"" + name + "\": \"volume\" must be a number of decibels";
       return false;
     }

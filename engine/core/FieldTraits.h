@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -47,12 +48,7 @@ struct FieldTraits;
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& out, LoadContext&, std::string& err) {
-    if (!j.is_number()) {
-      err = "expected a number";
-      return false;
-    }
-    out = j.get<T>();
-    return true;
+    return JsonNumber(j, out, err);
   }
   static Json Write(const T& v, DumpContext&) { return v; }
 };
@@ -63,7 +59,7 @@ struct FieldTraits<bool> {
     if (j.is_boolean())
       out = j.get<bool>();
     else if (j.is_number_integer())
-      out = j.get<int>() != 0;
+      out = j != 0;
     else {
       err = "expected true or false";
       return false;
@@ -76,11 +72,12 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static bool Read(const Json& j, T& out, LoadContext&, std::string& err) {
-    if (!j.is_number_integer()) {
+    int value = 0;
+    if (!j.is_number_integer() || !JsonNumber(j, value, err)) {
       err = "expected an integer (enumeration value)";
       return false;
     }
-    out = static_cast<T>(j.get<int>());
+    out = static_cast<T>(value);
     return true;
   }
   static Json Write(const T& v, DumpContext&) { return static_cast<int>(v); }
@@ -111,11 +108,12 @@ bool ReadFloats(const Json& j, V& out, std::string& err) {
     return false;
   }
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) {
-      err = "expected numbers";
+    float value = 0;
+    if (!JsonNumber(j[i], value, err)) {
+      err = "element " + std::to_string(i) + ": " + err;
       return false;
     }
-    out[i] = j[i].get<float>();
+    out[i] = value;
   }
   return true;
 }

@@ -1,7 +1,8 @@
 #include "engine/core/Resources.h"
 
 #include <filesystem>
-#include <fstream>
+
+#include "engine/core/JsonCheck.h"
 
 namespace pt {
 
@@ -32,16 +33,8 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& rel
     if (it != cache_.end()) return it->second;
   }
   std::string file = assets_ + "/" + relativePath;
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read " + file;
-    return nullptr;
-  }
-  auto parsed = nlohmann::json::parse(in, nullptr, false);
-  if (parsed.is_discarded()) {
-    error = file + " is not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json parsed;
+  if (!ParseJsonFile(file, parsed, error)) return nullptr;
   auto shared = std::make_shared<const nlohmann::json>(std::move(parsed));
   std::lock_guard lock(mutex_);
   cache_[relativePath] = shared;

@@ -1,9 +1,11 @@
 #include "engine/core/SceneLoader.h"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -46,18 +48,35 @@ class SceneBuilder : public LoadContext {
     pending_.push_back({scope_, ref, std::move(assign), file_, objectName_});
   }
 
-  GameObject* Build(const Json& obj, Transform* parent, Scope* scope, int depth) {
+  // `where` names the entry for messages: the parent object's path and the entry's place.
+  GameObject* Build(const Json& obj, Transform* parent, Scope* scope, int depth,
+                    const std::string& where) {
+    try {
+      return BuildChecked(obj, parent, scope, depth, where);
+    } catch (const Json::exception& e) {
+      // A shape no check above foresaw: the entry is skipped, the rest of the file still loads.
+      Error(where, std::string("skipped: ") + e.what());
+      return nullptr;
+    }
+  }
+
+  GameObject* BuildChecked(const Json& obj, Transform* parent, Scope* scope, int depth,
+                           const std::string& where) {
     if (depth > 64) {
-      Error("", "objects nest deeper than 64 levels (a template that includes itself?)");
+      Error(where, "objects nest deeper than 64 levels");
       return nullptr;
     }
     if (!obj.is_object()) {
-      Error("", "an object entry is not a JSON object");
+      Error(where, "an object entry must be a JSON object, not " + std::string(obj.type_name()));
       return nullptr;
     }
-    if (obj.contains("template")) return BuildInstance(obj, parent, scope, depth);
+    if (obj.contains("template")) return BuildInstance(obj, parent, scope, depth, where);
 
-    std::string name = obj.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    if (obj.contains("name") && !obj["name"].is_string())
+      Error(where, "\"name\" must be a text, not " + obj["name"].dump() + "; named " + name);
+    else
+      name = obj.value("name", name);
     GameObject* go = engine_.CreateObject(name, parent);
     built_.push_back(go);
     if (obj.contains("id")) {
@@ -68,22 +87,32 @@ class SceneBuilder : public LoadContext {
 
     Scope* previousScope = scope_;
     scope_ = scope;
-    objectName_ = name;
+    objectName_ = go->Path();
     if (obj.contains("components")) {
       if (!obj["components"].is_array())
-        Error(name, "\"components\" must be an array");
+        Error(go->Path(), "\"components\" must be an array");
       else
         for (const auto& c : obj["components"]) AddComponentFromData(c, *go);
     }
     scope_ = previousScope;
 
-    if (obj.contains("children") && obj["children"].is_array())
-      for (const auto& child : obj["children"]) Build(child, &go->GetTransform(), scope, depth + 1);
+    if (obj.contains("children")) {
+      if (!obj["children"].is_array()) {
+        Error(go->Path(), "\"children\" must be an array");
+      } else {
+        const Json& children = obj["children"];
+        for (size_t i = 0; i < children.size(); ++i)
+          Build(children[i], &go->GetTransform(), scope, depth + 1,
+                go->Path() + "/children[" + std::to_string(i) + "]");
+      }
+    }
     return go;
   }
 
   void ApplyObjectProperties(const Json& obj, GameObject& go) {
-    const std::string& name = go.Name();
+    const std::string name = go.Path();
+    if (obj.contains("tag") && !obj["tag"].is_string())
+      Error(name, "\"tag\" must be a text, not " + obj["tag"].dump());
     if (obj.contains("tag") && obj["tag"].is_string()) {
       std::string tag = obj["tag"];
       if (engine_.GetSettings().HasTag(tag))
@@ -93,9 +122,12 @@ class SceneBuilder : public LoadContext {
     }
     if (obj.contains("layer")) {
       const auto& l = obj["layer"];
-      int layer = l.is_number_integer() ? l.get<int>()
-                  : l.is_string()       ? engine_.GetSettings().LayerIndex(l.get<std::string>())
-                                        : -1;
+      std::string ignored;
+      int layer = -1;
+      if (l.is_string())
+        layer = engine_.GetSettings().LayerIndex(l.get<std::string>());
+      else if (l.is_number_integer() && !JsonNumber(l, layer, ignored))
+        layer = -1;
       if (layer < 0 || layer > 31)
         Error(name, "layer " + l.dump() + " is not a layer of settings.json");
       else
@@ -124,6 +156,8 @@ class SceneBuilder : public LoadContext {
       else
         Error(name, "scale: " + err);
     }
+    if (obj.contains("active") && !obj["active"].is_boolean())
+      Error(name, "\"active\" must be true or false, not " + obj["active"].dump());
     if (obj.contains("active") && obj["active"].is_boolean() && !obj["active"].get<bool>()) {
       go.activeSelf_ = false;
       go.RefreshActive(false);
@@ -132,7 +166,7 @@ class SceneBuilder : public LoadContext {
 
   void AddComponentFromData(const Json& c, GameObject& go) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      Error(go.Name(), "a component entry needs a \"type\"");
+      Error(go.Path(), "a component entry needs a \"type\" text; skipped");
       return;
     }
     std::string type = c["type"];
@@ -142,13 +176,13 @@ class SceneBuilder : public LoadContext {
     } else {
       const TypeInfo* info = TypeRegistry::Get().Find(type);
       if (!info || !info->create) {
-        Error(go.Name(), "unknown component type '" + type + "'");
+        Error(go.Path(), "unknown component type '" + type + "'");
         return;
       }
       component = go.Attach(info->create(), info);
     }
     if (c.contains("enabled") && c["enabled"].is_boolean()) component->enabled_ = c["enabled"];
-    if (c.contains("fields")) SetFields(*component, c["fields"], go.Name());
+    if (c.contains("fields")) SetFields(*component, c["fields"], go.Path());
   }
 
   void SetFields(Component& component, const Json& fields, const std::string& objectName) {
@@ -170,14 +204,27 @@ class SceneBuilder : public LoadContext {
 
   // A template instance: the template's root object with this entry's properties and
   // overrides merged in, its ids kept apart from the file's.
-  GameObject* BuildInstance(const Json& entry, Transform* parent, Scope* scope, int depth) {
-    std::string path = entry["template"].is_string() ? entry["template"].get<std::string>() : "";
+  GameObject* BuildInstance(const Json& entry, Transform* parent, Scope* scope, int depth,
+                            const std::string& where) {
+    if (!entry["template"].is_string()) {
+      Error(where, "\"template\" must be a resource path text, not " + entry["template"].dump());
+      return nullptr;
+    }
+    std::string path = entry["template"].get<std::string>();
+    // A template reached again while it is being built includes itself: building it would
+    // never end (or double with every level), so that instance is refused.
+    if (std::find(building_.begin(), building_.end(), path) != building_.end()) {
+      std::string chain;
+      for (const std::string& t : building_) chain += t + " > ";
+      Error(where, "template '" + path + "' includes itself (" + chain + path + "); skipped");
+      return nullptr;
+    }
     std::string error;
     auto data = engine_.GetResources().LoadTemplate(path, error);
     const Json* root = data ? TemplateRoot(*data) : nullptr;
     if (!root) {
-      Error(entry.value("name", path), "template '" + path + "' cannot be used: " +
-                                           (error.empty() ? "it has no object" : error));
+      Error(where, "template '" + path +
+                       "' cannot be used: " + (error.empty() ? "it has no object" : error));
       return nullptr;
     }
     Json merged = *root;
@@ -188,18 +235,23 @@ class SceneBuilder : public LoadContext {
         if (std::string(key) == "euler") merged.erase("rotation");
         merged[key] = entry[key];
       }
-    if (entry.contains("components")) MergeComponents(merged, entry["components"]);
-    if (entry.contains("children") && entry["children"].is_array())
+    if (entry.contains("components")) MergeComponents(merged, entry["components"], where);
+    if (entry.contains("children") && entry["children"].is_array()) {
+      if (!merged.contains("children") || !merged["children"].is_array())
+        merged["children"] = Json::array();
       for (const auto& c : entry["children"]) merged["children"].push_back(c);
+    }
     if (entry.contains("overrides") && entry["overrides"].is_array())
-      for (const auto& o : entry["overrides"]) ApplyOverride(merged, o, entry.value("name", path));
+      for (const auto& o : entry["overrides"]) ApplyOverride(merged, o, where);
 
     auto instanceScope = std::make_unique<Scope>();
     instanceScope->parent = scope;
     Scope* inner = instanceScope.get();
     scopes_.push_back(std::move(instanceScope));
     std::string previousFile = file_;
-    GameObject* go = Build(merged, parent, inner, depth + 1);
+    building_.push_back(path);
+    GameObject* go = Build(merged, parent, inner, depth + 1, where);
+    building_.pop_back();
     file_ = previousFile;
     if (go && entry.contains("id")) {
       std::string id =
@@ -218,18 +270,32 @@ class SceneBuilder : public LoadContext {
 
   // Fields of components named in `components` replace those of the first component of the
   // same type; new types are added.
-  static void MergeComponents(Json& target, const Json& components) {
-    if (!components.is_array()) return;
-    if (!target.contains("components")) target["components"] = Json::array();
+  void MergeComponents(Json& target, const Json& components, const std::string& where) {
+    if (!components.is_array()) {
+      Error(where, "\"components\" must be an array");
+      return;
+    }
+    if (!target.contains("components") || !target["components"].is_array())
+      target["components"] = Json::array();
     for (const auto& c : components) {
-      if (!c.is_object() || !c.contains("type")) continue;
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        Error(where, "a component entry needs a \"type\" text; skipped");
+        continue;
+      }
+      if (c.contains("fields") && !c["fields"].is_object()) {
+        Error(where, c["type"].get<std::string>() + ": \"fields\" must be an object; skipped");
+        continue;
+      }
       bool merged = false;
       for (auto& existing : target["components"])
-        if (existing.value("type", "") == c["type"]) {
+        if (existing.is_object() && existing.contains("type") && existing["type"] == c["type"]) {
           if (c.contains("enabled")) existing["enabled"] = c["enabled"];
-          if (c.contains("fields"))
+          if (c.contains("fields")) {
+            if (!existing.contains("fields") || !existing["fields"].is_object())
+              existing["fields"] = Json::object();
             for (auto it = c["fields"].begin(); it != c["fields"].end(); ++it)
               existing["fields"][it.key()] = it.value();
+          }
           merged = true;
           break;
         }
@@ -238,18 +304,27 @@ class SceneBuilder : public LoadContext {
   }
 
   void ApplyOverride(Json& root, const Json& o, const std::string& instanceName) {
-    if (!o.is_object()) return;
+    if (!o.is_object()) {
+      Error(instanceName, "an override must be an object; skipped");
+      return;
+    }
     Json* target = &root;
-    std::string path = o.value("path", "");
+    std::string path;
+    if (o.contains("path") && !o["path"].is_string()) {
+      Error(instanceName,
+            "override \"path\" must be a text, not " + o["path"].dump() + "; override skipped");
+      return;
+    }
+    path = o.value("path", "");
     size_t start = 0;
     while (!path.empty() && start <= path.size()) {
       size_t slash = path.find('/', start);
       std::string part =
           path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
       Json* next = nullptr;
-      if (target->contains("children"))
+      if (target->contains("children") && (*target)["children"].is_array())
         for (auto& child : (*target)["children"])
-          if (child.value("name", "") == part) {
+          if (child.is_object() && child.contains("name") && child["name"] == part) {
             next = &child;
             break;
           }
@@ -264,7 +339,7 @@ class SceneBuilder : public LoadContext {
     for (const char* key :
          {"name", "tag", "layer", "position", "rotation", "euler", "scale", "active"})
       if (o.contains(key)) (*target)[key] = o[key];
-    if (o.contains("components")) MergeComponents(*target, o["components"]);
+    if (o.contains("components")) MergeComponents(*target, o["components"], instanceName);
   }
 
   void ResolveAll() {
@@ -313,6 +388,7 @@ class SceneBuilder : public LoadContext {
   Scope* scope_ = &fileScope_;
   std::vector<PendingRef> pending_;
   std::vector<std::unique_ptr<Scope>> scopes_;
+  std::vector<std::string> building_;  // templates being built, outermost first
 };
 
 }  // namespace detail
@@ -325,7 +401,10 @@ bool SceneLoader::BuildScene(const nlohmann::json& data, const std::string& file
   }
   detail::SceneBuilder builder(engine_, file);
   engine_.BeginBuild();
-  for (const auto& obj : data["objects"]) builder.Build(obj, nullptr, &builder.fileScope_, 0);
+  const Json& objects = data["objects"];
+  for (size_t i = 0; i < objects.size(); ++i)
+    builder.Build(objects[i], nullptr, &builder.fileScope_, 0,
+                  "objects[" + std::to_string(i) + "]");
   builder.ResolveAll();
   engine_.EndBuild();
   engine_.AwakeObjects(builder.built_);
@@ -346,7 +425,7 @@ GameObject* SceneLoader::BuildTemplate(const nlohmann::json& data, const std::st
     return nullptr;
   }
   engine_.BeginBuild();
-  GameObject* go = builder.Build(*root, parent, &builder.fileScope_, 0);
+  GameObject* go = builder.Build(*root, parent, &builder.fileScope_, 0, "object");
   if (go && position) go->GetTransform().SetPosition(*position);
   if (go && rotation) go->GetTransform().SetRotation(*rotation);
   builder.ResolveAll();
@@ -361,8 +440,9 @@ GameObject* SceneLoader::BuildObjects(const nlohmann::json& objects, const std::
   engine_.BeginBuild();
   GameObject* first = nullptr;
   const nlohmann::json list = objects.is_array() ? objects : nlohmann::json::array({objects});
-  for (const auto& obj : list) {
-    GameObject* go = builder.Build(obj, parent, &builder.fileScope_, 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    GameObject* go = builder.Build(list[i], parent, &builder.fileScope_, 0,
+                                   "objects[" + std::to_string(i) + "]");
     if (!first) first = go;
   }
   builder.ResolveAll();

@@ -1,20 +1,20 @@
 #include "engine/core/Settings.h"
 
 #include <algorithm>
-#include <fstream>
+
+#include "engine/core/JsonCheck.h"
 
 #include "engine/core/Log.h"
 
 namespace pt {
 
 bool Settings::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot read settings file " + file;
+  nlohmann::json j;
+  if (!ParseJsonFile(file, j, error)) {
+    error = "settings file: " + error;
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  if (!j.is_object()) {
     error = "settings file " + file + " is not a JSON object";
     return false;
   }
@@ -23,29 +23,43 @@ bool Settings::Load(const std::string& file, std::string& error) {
 }
 
 void Settings::LoadFromJson(const nlohmann::json& j) {
+  // Wrong types are reported and skipped; what is left still configures the game.
+  const JsonWhere at("settings.json");
   raw_ = j;
-  if (j.contains("productName") && j["productName"].is_string()) productName_ = j["productName"];
-  if (j.contains("applicationIdentifier") && j["applicationIdentifier"].is_string())
-    identifier_ = j["applicationIdentifier"];
+  at.String(j, "productName", productName_);
+  at.String(j, "applicationIdentifier", identifier_);
   layers_.fill("");
-  if (j.contains("layers") && j["layers"].is_array()) {
-    const auto& layers = j["layers"];
-    for (size_t i = 0; i < layers.size() && i < 32; ++i)
-      if (layers[i].is_string()) layers_[i] = layers[i];
+  if (const nlohmann::json* layers = at.Array(j, "layers")) {
+    for (size_t i = 0; i < layers->size() && i < 32; ++i) {
+      if ((*layers)[i].is_string())
+        layers_[i] = (*layers)[i];
+      else if (!(*layers)[i].is_null())
+        at["layers"][i].Error("a layer name must be a text (or null for none)");
+    }
   }
   tags_.clear();
-  if (j.contains("tags") && j["tags"].is_array())
-    for (const auto& t : j["tags"])
-      if (t.is_string()) tags_.push_back(t);
+  if (const nlohmann::json* tags = at.Array(j, "tags")) {
+    for (size_t i = 0; i < tags->size(); ++i) {
+      if ((*tags)[i].is_string())
+        tags_.push_back((*tags)[i]);
+      else
+        at["tags"][i].Error("a tag must be a text");
+    }
+  }
   if (std::find(tags_.begin(), tags_.end(), "Untagged") == tags_.end())
     tags_.insert(tags_.begin(), "Untagged");
   scenes_.clear();
-  if (j.contains("scenes") && j["scenes"].is_array())
-    for (const auto& s : j["scenes"]) {
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) continue;
+  if (const nlohmann::json* scenes = at.Array(j, "scenes"))
+    for (size_t i = 0; i < scenes->size(); ++i) {
+      const nlohmann::json& s = (*scenes)[i];
       BuildScene scene;
+      if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+        at["scenes"][i].Error("a scene needs a \"name\" text; skipped");
+        continue;
+      }
       scene.name = s["name"];
-      scene.path = s.value("path", "scenes/" + scene.name + ".json");
+      scene.path = "scenes/" + scene.name + ".json";
+      at["scenes"][i].String(s, "path", scene.path);
       scenes_.push_back(scene);
     }
 }

@@ -3,10 +3,13 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "engine/core/OutputFile.h"
+
 #include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace pt::image {
 
@@ -32,18 +35,8 @@ void Append(void* context, void* data, int size) {
 }
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    error = "cannot open '" + path + "' for writing";
-    return false;
-  }
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  if (!file) {
-    error = "cannot write '" + path + "'";
-    return false;
-  }
-  return true;
+  return WriteOutputFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 }  // namespace

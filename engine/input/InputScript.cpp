@@ -1,9 +1,12 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -19,8 +22,9 @@ const char* const kKinds[] = {"stick", "button", "key", "touch",  "mouse",      
 const char* const kKindList =
     "stick, button, key, touch, mouse, click, call, app, pad, scroll, touchscreen, screen";
 
+// Two numbers a float holds: 1e308 would become infinite and is refused.
 bool IsPoint(const Json& j) {
-  return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
+  return j.is_array() && j.size() == 2 && FitsFloat(j[0]) && FitsFloat(j[1]);
 }
 
 Vec2 ToPoint(const Json& j) {
@@ -42,7 +46,7 @@ std::string Check(const std::string& kind, const Json& j) {
   if (kind == "mouse") {
     if (!IsPoint(j["mouse"])) return "\"mouse\" must be [x, y] in pixels";
     if (!j.contains("button")) return "";
-    if (!j["button"].is_number_integer() || j["button"].get<int>() < 0 ||
+    if (!FitsInt(j["button"]) || j["button"].get<int>() < 0 ||
         j["button"].get<int>() >= kMouseButtons)
       return "mouse \"button\" must be 0 to " + std::to_string(kMouseButtons - 1);
     return needDown();
@@ -53,7 +57,7 @@ std::string Check(const std::string& kind, const Json& j) {
     if (!j.contains("phase") || !j["phase"].is_string() ||
         !TouchPhaseFromName(j["phase"].get<std::string>(), phase))
       return "\"phase\" must be began, moved, stationary, ended or cancelled";
-    if (j.contains("id") && (!j["id"].is_number_integer() || j["id"].get<int>() < 0))
+    if (j.contains("id") && (!FitsInt(j["id"]) || j["id"].get<int>() < 0))
       return "\"id\" must be a whole number of 0 or more";
     return "";
   }
@@ -62,8 +66,7 @@ std::string Check(const std::string& kind, const Json& j) {
     return "";
   }
   if (kind == "button") {
-    if (!j["button"].is_number_integer() || j["button"].get<int>() < 1 ||
-        j["button"].get<int>() > 4)
+    if (!FitsInt(j["button"]) || j["button"].get<int>() < 1 || j["button"].get<int>() > 4)
       return "\"button\" must be an action button 1 to 4";
     return needDown();
   }
@@ -139,14 +142,54 @@ InputScript::~InputScript() {
 }
 
 bool InputScript::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Error("Input script '" + path + "' cannot be opened");
+  std::string error;
+  if (Load(path, error)) return true;
+  Log::Error("Input script '" + path + "' " + error);
+  return false;
+}
+
+bool InputScript::CheckFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    error = "is a folder, not a script file";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  LoadText(text.str(), path);
+  if (std::filesystem::is_regular_file(status) &&
+      std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec) {
+    error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    return false;
+  }
+  if (!std::ifstream(path, std::ios::binary)) {
+    error = "cannot be opened";
+    return false;
+  }
+  return true;
+}
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+  if (!CheckFile(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot be opened";
+    return false;
+  }
+  // Read in pieces up to the limit, so that an endless source (/dev/zero, a pipe) is refused
+  // instead of filling the memory.
+  std::string text;
+  char buffer[64 * 1024];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+      error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot be read";
+    return false;
+  }
+  LoadText(text, path);
   return true;
 }
 
@@ -167,21 +210,29 @@ std::vector<InputScriptLine> InputScript::Parse(const std::string& text,
   };
   while (std::getline(in, raw)) {
     ++number;
+    if (raw.size() > kMaxLineBytes) {
+      report("longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB");
+      continue;
+    }
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     size_t first = raw.find_first_not_of(" \t");
     // Blank lines and '#' comment lines separate parts of a script.
     if (first == std::string::npos || raw[first] == '#') continue;
 
-    Json j = Json::parse(raw, nullptr, false);
-    if (j.is_discarded()) {
-      report("not a JSON object (cannot be read)");
+    Json j;
+    std::string parseError;
+    if (!ParseJson(raw, j, parseError)) {
+      report("not a JSON object (" + parseError + ")");
       continue;
     }
     if (!j.is_object()) {
       report("not a JSON object");
       continue;
     }
-    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0) {
+    int64_t frame = -1;
+    std::string frameError;
+    if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+        !JsonNumber(j["frame"], frame, frameError) || frame < 0) {
       report("\"frame\" must be a whole number of 0 or more");
       continue;
     }
@@ -205,7 +256,7 @@ std::vector<InputScriptLine> InputScript::Parse(const std::string& text,
       report(problem);
       continue;
     }
-    out.push_back({j["frame"].get<int64_t>(), number, kinds[0], std::move(j)});
+    out.push_back({frame, number, kinds[0], std::move(j)});
   }
   std::stable_sort(out.begin(), out.end(), [](const InputScriptLine& a, const InputScriptLine& b) {
     return a.frame < b.frame;
@@ -337,20 +388,26 @@ void InputScript::ApplyCall(const Json& call) {
     switch (info->arg) {
       case ArgKind::None:
         break;  // the method takes nothing; the argument is not needed
-      case ArgKind::Int:
-        if (a.is_number_integer())
-          arg = Value(a.get<int>());
-        else if (a.is_number() && a.get<double>() == static_cast<int>(a.get<double>()))
-          arg = Value(static_cast<int>(a.get<double>()));
+      case ArgKind::Int: {
+        // A number that does not fit is refused, never wrapped.
+        int value = 0;
+        std::string why;
+        if (JsonNumber(a, value, why))
+          arg = Value(value);
         else
-          wrong = "a whole number";
+          wrong = "a whole number from " + std::to_string(INT32_MIN) + " to " +
+                  std::to_string(INT32_MAX);
         break;
-      case ArgKind::Float:
-        if (a.is_number())
-          arg = Value(a.get<float>());
+      }
+      case ArgKind::Float: {
+        float value = 0;
+        std::string why;
+        if (JsonNumber(a, value, why))
+          arg = Value(value);
         else
-          wrong = "a number";
+          wrong = "a number a float holds";
         break;
+      }
       case ArgKind::Bool:
         if (a.is_boolean())
           arg = Value(a.get<bool>());
@@ -400,12 +457,18 @@ void InputScript::ApplyPad(const Json& j) {
 }
 
 std::optional<Json> InputScript::ReadRecordingHead(const std::string& path) {
+  // Only a file has a head to read first: a FIFO or a device is read once, by Load, and a
+  // file too large is refused there.
+  std::string error;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || !CheckFile(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   std::string raw;
   while (std::getline(in, raw)) {
     size_t first = raw.find_first_not_of(" \t\r");
     if (first == std::string::npos || raw[first] == '#') continue;
-    Json j = Json::parse(raw, nullptr, false);
+    Json j;
+    if (raw.size() > kMaxLineBytes || !ParseJson(raw, j, error)) return std::nullopt;
     if (j.is_object() && j.contains("recording") && j["recording"].is_object())
       return j["recording"];
     return std::nullopt;

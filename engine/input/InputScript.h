@@ -31,12 +31,22 @@ class InputScript : public Service {
  public:
   using Handler = std::function<void(const nlohmann::json& line)>;
 
+  // Longer lines are reported and skipped; larger files are refused.
+  static constexpr size_t kMaxLineBytes = size_t{1} << 20;
+  static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
   explicit InputScript(Engine& engine);
   ~InputScript() override;
 
   // Reads a script file. Lines that cannot be read are reported as "<file>:<line>: <reason>"
   // and skipped; false (and an error) when the file cannot be opened.
   bool Load(const std::string& path);
+  // The same, with the reason in `error` ("is a folder, not a script file", "is larger than
+  // 64 MiB") instead of an error line.
+  bool Load(const std::string& path, std::string& error);
+  // Whether `path` can be a script at all (not a folder, not larger than the limit, openable);
+  // false with the reason in `error`.
+  static bool CheckFile(const std::string& path, std::string& error);
   // The same from text; `fileName` names it in messages.
   void LoadText(const std::string& text, const std::string& fileName);
 

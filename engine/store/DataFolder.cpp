@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/store/PrefsStore.h"
 
 namespace pt {
@@ -25,19 +26,6 @@ std::string Quoted(std::string_view name) {
 
 std::string ErrnoText() {
   return std::strerror(errno);
-}
-
-// write() may take fewer bytes than asked, and may be interrupted by a signal.
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -108,39 +96,10 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes) const {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
 
-  // The temporary file's name is made from a pattern, not from `name`, so a long name cannot
-  // make it too long, and a half-written file left by a crash never looks like a cache file.
-  std::string temp = folder_ + (folder_.back() == '/' ? "" : "/") + ".write-XXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Log::Error("data folder: cannot write " + *path + ": " + ErrnoText());
+  std::string error;
+  if (!WriteFileAtomically(*path, bytes, error)) {
+    Log::Error("data folder: " + error);
     return false;
-  }
-  auto fail = [&](const std::string& what) {
-    Log::Error("data folder: cannot write " + *path + " (" + what + "): " + ErrnoText());
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  };
-  // mkstemp makes the file private; cache files are ordinary files of the app.
-  if (::fchmod(fd, 0644) != 0) return fail("permissions");
-  if (!WriteAll(fd, bytes)) return fail("write");
-  if (::fsync(fd) != 0) return fail("flush");
-  if (::close(fd) != 0) {
-    Log::Error("data folder: cannot write " + *path + " (close): " + ErrnoText());
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path->c_str()) != 0) {
-    Log::Error("data folder: cannot write " + *path + " (rename): " + ErrnoText());
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself lives in the folder's entry list: flush that too.
-  int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
   }
   return true;
 }

@@ -1,11 +1,13 @@
 // Runs the game executable headless as a tester would, and checks what it leaves behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/GameProcess.h"
@@ -55,17 +57,72 @@ TEST_F(RunTest, RefusesWhatItCannotRunWithAClearMessage) {
       {{"--headless", "--input", "/nonexistent/in.jsonl"}, 2, "/nonexistent/in.jsonl"},
       {{"--headless", "--frames", "x"}, 2, "--frames"},
       {{"--headless", "--screenshot", "s.png"}, 2, "--screenshot needs rendering"},
+      // Refused before the run, not after it: a folder that does not exist, a folder as file.
       {{"--headless", "--frames", "2", "--state-out", "/nonexistent/dir/s.json"},
-       1,
+       2,
        "/nonexistent/dir/s.json"},
+      {{"--headless", "--frames", "2", "--state-out", folder_}, 2, "is a folder"},
+      {{"--headless", "--frames", "2", "--audio-out", folder_}, 2, "is a folder"},
+      {{"--headless", "--input", folder_}, 2, "is a folder"},
+      {{"--headless", "--input", "/dev/zero"}, 2, "larger than 64 MiB"},
+      {{"--headless", "--input", folder_ + "/huge.jsonl"}, 2, "larger than 64 MiB"},
+      // Numbers beyond their type are refused, not saturated or wrapped.
+      {{"--headless", "--frames", "9223372036854775808"}, 2, "--frames"},
+      {{"--headless", "--frames", "-1"}, 2, "--frames"},
+      {{"--headless", "--seed", "18446744073709551616"}, 2, "--seed"},
+      {{"--headless", "--seed", "-1"}, 2, "--seed"},
+      {{"--headless", "--safe-area", "nan,0,100,100"}, 2, "--safe-area"},
+      {{"--headless", "--safe-area", "0,0,inf,100"}, 2, "--safe-area"},
+      {{"--headless", "--safe-area", "0,0,1e39,100"}, 2, "--safe-area"},
+      // A write that fails at the end makes the run fail.
+      {{"--headless", "--frames", "2", "--state-out", "/dev/full"}, 1, "/dev/full"},
+      {{"--headless", "--frames", "2", "--audio-out", "/dev/full"}, 1, "/dev/full"},
   };
+  // A sparse file: large, but without taking the disk.
+  { std::ofstream(folder_ + "/huge.jsonl"); }
+  std::filesystem::resize_file(folder_ + "/huge.jsonl", (64u << 20) + 1);
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--data-dir", data_});
     RunResult r = RunGame(args, folder_);
-    EXPECT_EQ(r.status, c.status) << c.mentions;
+    EXPECT_EQ(r.status, c.status) << c.mentions << " " << c.args.back();
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
   }
+  // The device is still a device (a run as root once replaced it with a regular file).
+  EXPECT_EQ(std::filesystem::status("/dev/full").type(), std::filesystem::file_type::character);
+}
+
+// Output files through a link, or to a FIFO, are written through: the link stays a link, the
+// FIFO gets the bytes, and no temporary file is left anywhere.
+TEST_F(RunTest, OutputsThroughLinksAndFifosAreWrittenThrough) {
+  namespace fs = std::filesystem;
+  std::string real = folder_ + "/real.json", link = folder_ + "/link.json";
+  std::ofstream(real) << "old";
+  fs::create_symlink(real, link);
+  std::string wavReal = folder_ + "/sound/real.wav", wavLink = folder_ + "/sound.wav";
+  fs::create_directories(folder_ + "/sound");
+  fs::create_symlink(wavReal, wavLink);  // to a name not taken yet
+  std::string fifo = folder_ + "/fifo.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::string fromFifo;
+  std::thread reader([&] { fromFifo = ReadFile(fifo); });
+  RunResult r = RunGame({"--headless", "--frames", "2", "--data-dir", data_, "--state-out", link,
+                         "--audio-out", wavLink},
+                        folder_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  RunResult toFifo =
+      RunGame({"--headless", "--frames", "2", "--data-dir", data_, "--state-out", fifo}, folder_);
+  reader.join();
+  EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_symlink(wavLink));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(real))["frame"], 2);
+  EXPECT_EQ(ReadFile(wavReal).substr(0, 4), "RIFF");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(nlohmann::json::parse(fromFifo)["frame"], 2);
+  for (const auto& e : fs::recursive_directory_iterator(folder_))
+    EXPECT_EQ(e.path().filename().string().find(".write-"), std::string::npos) << e.path();
 }
 
 TEST_F(RunTest, BadScriptLinesAreReportedWithFileAndLineAndSkipped) {
@@ -136,6 +193,15 @@ TEST_F(RunTest, OffscreenRunWritesAScreenshotOfTheFrameAsked) {
   };
   EXPECT_EQ(be32(16), 320u);
   EXPECT_EQ(be32(20), 200u);
+
+  // A screenshot that cannot be written makes the run fail.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  r = RunGame(
+      {"--frames", "3", "--screen", "320x200", "--data-dir", data_, "--screenshot", "/dev/full"},
+      folder_);
+  unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
 }
 
 }  // namespace

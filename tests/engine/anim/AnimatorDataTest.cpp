@@ -88,7 +88,10 @@ TEST(AnimatorData, BadPiecesAreNamedAndLeftOutTheRestWorks) {
 
 TEST(AnimatorData, UnusableFilesGiveNoController) {
   for (const char* json : {R"([])", R"({"layers": []})", R"({"layers": [{"states": []}]})",
-                           R"({"layers": [{"states": [{"tag": "x"}]}]})"}) {
+                           R"({"layers": [{"states": [{"tag": "x"}]}]})",
+                           // Wrong types that once let an exception out of the loader.
+                           R"({"layers": [{"name": 5, "states": [{"name": "A"}]}]})",
+                           R"({"parameters": [{"name": "P", "type": 3}], "layers": 7})"}) {
     std::vector<std::string> errors;
     EXPECT_EQ(MakeController(json, &errors, "animators/Empty.json"), nullptr) << json;
     EXPECT_TRUE(AnyContains(errors, "animators/Empty.json")) << json;

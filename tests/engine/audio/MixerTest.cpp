@@ -81,6 +81,7 @@ TEST(MixerTest, BadDataIsRefused) {
       {R"({"master": {"name": "A", "children": [{"name": "A"}]}})", "\"A\" appears twice"},
       {R"({"master": {"name": "A", "volume": "loud"}})", "\"volume\" must be a number"},
       {R"({"master": {"name": "A/B"}})", "may not contain '/'"},
+      {R"({"master": {"name": "A", "volume": 1e308}})", "\"volume\" must be a number"},
       {R"({"master": {"name": "A", "children": {}}})", "\"children\" must be an array"},
       {R"({"master": {"name": "A"}, "exposed": {"V": "Nowhere"}})", "unknown group \"Nowhere\""},
       {R"({"master": {"name": "A"}, "exposed": {"V": 3}})", "must name a group"},

@@ -14,7 +14,10 @@ class ScriptTarget : public Component {
     t.Method("AddLevelExp", &ScriptTarget::AddLevelExp);
     t.Method("SetLabel", &ScriptTarget::SetLabel);
     t.Method("Ping", &ScriptTarget::Ping);
+    t.Method("SetSpeed", &ScriptTarget::SetSpeed);
   }
+  void SetSpeed(float value) { speed = value; }
+  float speed = 0;
   void AddLevelExp(int amount) { exp += amount; }
   void SetLabel(std::string text) { label = std::move(text); }
   void Ping() { ++pings; }
@@ -121,6 +124,24 @@ TEST_F(InputScriptTest, BadLinesAreReportedWithFileAndLineAndSkipped) {
       {"{\"frame\": 1, \"call\": {\"method\": \"Ping\"}}", "\"call\" needs \"component\""},
       {"{\"frame\": 1, \"jump\": true}", "no action"},
       {"{\"frame\": 1, \"key\": \"A\", \"down\": true, \"app\": \"quit\"}", "more than one action"},
+      // Integers that do not fit their field are refused, never wrapped (4294967297 would wrap
+      // to button 1, 4294967296 to touch id 0).
+      {"{\"frame\": 1, \"button\": 4294967297, \"down\": true}", "\"button\" must be an action"},
+      {"{\"frame\": 1, \"touch\": [1, 2], \"phase\": \"began\", \"id\": 4294967296}",
+       "\"id\" must be a whole number"},
+      {"{\"frame\": 1, \"mouse\": [1, 2], \"button\": 4294967296, \"down\": true}",
+       "mouse \"button\" must be"},
+      {"{\"frame\": 18446744073709551615, \"key\": \"W\", \"down\": true}", "\"frame\" must be"},
+      // Coordinates that a float cannot hold.
+      {"{\"frame\": 1, \"touch\": [1e308, 2], \"phase\": \"began\"}", "\"touch\" must be [x, y]"},
+      {"{\"frame\": 1, \"stick\": [0, -1e39]}", "\"stick\" must be [x, y]"},
+      // Nesting deeper than any reader walks.
+      {"{\"frame\": 1, \"app\": \"quit\", \"x\": " + std::string(300, '[') + std::string(300, ']') +
+           "}",
+       "not a JSON object (nests deeper than 256 levels)"},
+      {"{\"frame\": 1, \"key\": \"W\", \"down\": true, \"pad\": \"" +
+           std::string(InputScript::kMaxLineBytes, 'x') + "\"}",
+       "longer than 1 MiB"},
   };
   std::string text = "# comment lines and blank lines are fine\n\n";
   for (const Case& c : cases) text += c.line + "\n";
@@ -165,7 +186,10 @@ TEST_F(InputScriptTest, CallLinesReachRegisteredMethodsByName) {
 {"frame": 4, "call": {"component": "ScriptTarget", "method": "AddLevelExp"}}
 {"frame": 4, "call": {"component": "ScriptTarget", "method": "Fly"}}
 {"frame": 4, "call": {"component": "Nobody", "method": "Ping"}}
-{"frame": 4, "call": {"component": "ScriptTarget", "method": "Ping", "path": "Spawn/Missing"}})");
+{"frame": 4, "call": {"component": "ScriptTarget", "method": "Ping", "path": "Spawn/Missing"}}
+{"frame": 4, "call": {"component": "ScriptTarget", "method": "AddLevelExp", "arg": 4294967375}}
+{"frame": 4, "call": {"component": "ScriptTarget", "method": "AddLevelExp", "arg": 3e9}}
+{"frame": 4, "call": {"component": "ScriptTarget", "method": "SetSpeed", "arg": 1e308}})");
   RunTo(1);
   EXPECT_EQ(a->exp, 0) << "not before its frame";
   RunTo(4);
@@ -174,6 +198,9 @@ TEST_F(InputScriptTest, CallLinesReachRegisteredMethodsByName) {
   EXPECT_EQ(b->label, "hi");
   EXPECT_EQ(a->pings, 1);
   EXPECT_TRUE(log.Contains("run.jsonl:5: ScriptTarget.AddLevelExp takes a whole number"));
+  EXPECT_TRUE(log.Contains("run.jsonl:10: ScriptTarget.AddLevelExp takes a whole number"));
+  EXPECT_TRUE(log.Contains("run.jsonl:11: ScriptTarget.AddLevelExp takes a whole number"));
+  EXPECT_TRUE(log.Contains("run.jsonl:12: ScriptTarget.SetSpeed takes a number a float holds"));
   EXPECT_TRUE(log.Contains("run.jsonl:6: ScriptTarget.AddLevelExp needs an \"arg\""));
   EXPECT_TRUE(log.Contains("run.jsonl:7: \"ScriptTarget\" has no method \"Fly\""));
   EXPECT_TRUE(log.Contains("run.jsonl:8: no component type \"Nobody\""));
