@@ -65,7 +65,13 @@ void OutDoorLoadDogs::Awake() {
 
   if (move) {
     pt::StateDrivenCamera* rig = cameraDriven.Get();
-    if (move->isSmall) {
+    if (move->isSmall && !cameraDrivenSmall) {
+      // Without a small rig the scene would have no camera at all: keep the normal one.
+      pt::Log::Warning(
+          "OutDoorLoadDogs: the scene has no small camera rig (cameraDrivenSmall); "
+          "the small dog keeps the normal one");
+      if (cameraDriven) cameraDriven->GetGameObject().SetActive(true);
+    } else if (move->isSmall) {
       if (cameraDriven) cameraDriven->GetGameObject().SetActive(false);
       if (cameraDrivenSmall) cameraDrivenSmall->GetGameObject().SetActive(true);
       rig = cameraDrivenSmall.Get();

@@ -295,6 +295,8 @@ void PlayerMoveController::GetDamage() {
 
 void PlayerMoveController::Death() {
   isDeath = true;
+  // The physics steps that drive the dog stop; without this a dog that dies running glides on.
+  StopHorizontal();
   if (playerAnimator) playerAnimator->SetBool("Death", true);
 }
 
