@@ -5,8 +5,17 @@
 #include "game/world/Rewards.h"
 #include "packages/quest/QuestMessages.h"
 #include "packages/quest/QuestSystem.h"
+#include "packages/quest/QuestUI.h"
 
 PT_REGISTER_COMPONENT(QuestInventory);
+
+namespace {
+// The quest screen's own journal button gives way to the HUD's while a HUD is up.
+const bool kHudJournal = [] {
+  pt::QuestUI::HudHasJournal() = [] { return static_cast<bool>(PlayerHud::main); };
+  return true;
+}();
+}  // namespace
 
 void QuestInventory::Reflect(pt::TypeBuilder<QuestInventory>& t) {
   t.Base<pt::QuestSaver>().Field("ResetQuests", &QuestInventory::ResetQuests);

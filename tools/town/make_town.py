@@ -19,6 +19,11 @@ import os
 import random
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import town_quests as quests  # noqa: E402  (the quests, the mayor, the mailbox)
+
+HERE = sys.modules[__name__]
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # Palette (sRGB).
@@ -1030,10 +1035,10 @@ def centre_square():
         kids.append(inst("Flowers", x, z, name="Flowers%d" % i, y=LAWN_TOP))
     for i, (x, z) in enumerate([(-17, -18), (18, 14), (-18, 13), (14, -18)]):
         kids.append(inst("TreeRound", x, z, i * 80.0, name="Tree%d" % i, y=LAWN_TOP))
+    kids.append(quests.mailbox(HERE, -5.5, -6.5))
+    kids.append(quests.mayor(HERE, -8, 4.5))
     kids.append(group("Spots", [
-        spot("Mailbox", -5.5, -6.5),
         spot("Pigeons", 6, -6),
-        spot("QuestGiver", -8, 4.5),
     ]))
     return group("CentreSquare", kids)
 
@@ -1076,7 +1081,8 @@ def main_street():
 
 def park():
     cx, cz = POND_CENTRE
-    kids = [inst("Pond", cx, cz, name="Pond", y=0)]
+    kids = [inst("Pond", cx, cz, name="Pond", y=0, overrides=[
+        {"path": "SwimZone", "components": quests.visit_components("Pond")}])]
     # Paths: from the square's north-west corner into the park and round the pond.
     kids.append(flat("PathIn", -30, 30, 3, 22, PATH, top=0.05, yaw=45))
     kids.append(flat("PathEastWest", -52, 40, 40, 3, PATH, top=0.05))
@@ -1140,6 +1146,8 @@ def home():
         spot("FoodBowl", 52.0, 61.0, y=0.16), spot("Bed", 49.5, 63.5, y=0.16),
         spot("TennisBall", 53.0, 59.5, y=0.16), spot("PitchingMachine", 64, 71),
     ]))
+    # The garden between the fence's gate and the front of the house.
+    kids.append(quests.zone(HERE, "GardenZone", "Home", 56, 55, (30, 2.5, 5.0)))
     return group("Home", kids)
 
 
@@ -1211,6 +1219,7 @@ def fairground():
     kids.append(fence_line("FenceSouth", 28, -92, 92, -92))
     kids.append(group("Spots", [spot("Attraction", 60, -56), spot("Portal", 84, -62),
                                 spot("Ride", 44, -62)]))
+    kids.append(quests.zone(HERE, "ArchZone", "Fairground", 58, -33, (6.4, 3.0, 3.0)))
     return group("Fairground", kids)
 
 
@@ -1237,6 +1246,11 @@ def woods():
                                 for i, (x, z) in enumerate(rocks)]))
     kids.append(flat("Trail", -24.5, -40, 31, 3, PATH, top=0.05))
     kids.append(group("Spots", [spot(name, x, z) for name, x, z in spots]))
+    # The ramp's deck: its foot plus the 20-degree board's run and half the deck, going south.
+    deck_z = RAMP_FOOT[1] - RAMP_LENGTH * math.cos(math.radians(RAMP_ANGLE)) - 2.5
+    deck_top = height_at(*RAMP_FOOT) + RAMP_LENGTH * math.sin(math.radians(RAMP_ANGLE))
+    kids.append(quests.zone(HERE, "DeckZone", "Deck", RAMP_FOOT[0], deck_z, (4.6, 1.6, 4.6),
+                            y=deck_top))
     return group("Woods", kids)
 
 
@@ -1298,7 +1312,7 @@ def scene():
         woods(),
         edges(),
         clouds(),
-    ]}
+    ] + quests.roots()}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1324,7 +1338,8 @@ def dumps(value, indent=0):
 
 
 def outputs():
-    files = {os.path.join("assets", "scenes", "Town.json"): scene()}
+    files = {os.path.join("assets", "scenes", "Town.json"): scene(),
+             os.path.join("assets", "quests", "Town.json"): quests.quest_file()}
     for name, make in TEMPLATES.items():
         files[os.path.join("assets", "templates", "Town", name + ".json")] = make()
     return {path: dumps(data) + "\n" for path, data in files.items()}

@@ -60,7 +60,8 @@ TEST_F(DogSpawnTest, SpawnsTheDogAtTheSpawnPointAndPointsTheRigAtIt) {
   EXPECT_FALSE(scene.small->GetGameObject().ActiveSelf());
   EXPECT_EQ(hud->binds, 1);
   EXPECT_EQ(hud->player, move);
-  EXPECT_EQ(hud->questJournal, nullptr);
+  EXPECT_EQ(hud->questJournal, scene.dog->GetComponent("QuestJournal"));
+  EXPECT_NE(hud->questJournal, nullptr);
   Frames(3);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }

@@ -317,16 +317,14 @@ TEST_F(TownSceneTest, DogSwimsInThePondAndWalksOutOfIt) {
 
 // Later content finds its places by these paths.
 TEST_F(TownSceneTest, EveryZoneKeepsItsSpotsForLaterContent) {
-  for (const char* path : {"CentreSquare/Fountain",       "CentreSquare/Spots/Mailbox",
-                           "CentreSquare/Spots/Pigeons",  "MainStreet/Spots/DriveCar",
-                           "MainStreet/Spots/ParkedCar0", "MainStreet/Spots/Hydrant0",
-                           "MainStreet/VegetableStall",   "Park/Spots/Boat",
-                           "Park/Spots/FrisbeeLawn",      "Park/Spots/BallHoop",
-                           "Park/Spots/Shower",           "Home/Home/RoomFloor",
-                           "Home/Spots/FoodBowl",         "Home/Spots/Bed",
-                           "Home/Spots/TennisBall",       "Home/Spots/PitchingMachine",
-                           "Fairground/Carousel",         "Fairground/Spots/Portal",
-                           "Woods/Spots/AnimalSpawner0",  "Woods/Spots/Sled"}) {
+  for (const char* path :
+       {"CentreSquare/Fountain",      "CentreSquare/Mailbox",       "CentreSquare/QuestGiver",
+        "CentreSquare/Spots/Pigeons", "MainStreet/Spots/DriveCar",  "MainStreet/Spots/ParkedCar0",
+        "MainStreet/Spots/Hydrant0",  "MainStreet/VegetableStall",  "Park/Spots/Boat",
+        "Park/Spots/FrisbeeLawn",     "Park/Spots/BallHoop",        "Park/Spots/Shower",
+        "Home/Home/RoomFloor",        "Home/Spots/FoodBowl",        "Home/Spots/Bed",
+        "Home/Spots/TennisBall",      "Home/Spots/PitchingMachine", "Fairground/Carousel",
+        "Fairground/Spots/Portal",    "Woods/Spots/AnimalSpawner0", "Woods/Spots/Sled"}) {
     GameObject* o = Find(path);
     if (!o) continue;
     Vec3 p = o->GetTransform().Position();
