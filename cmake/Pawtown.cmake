@@ -18,6 +18,11 @@ function(pt_apply_options target)
   if(PAWTOWN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(PAWTOWN_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
   if(PAWTOWN_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

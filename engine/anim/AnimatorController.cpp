@@ -164,8 +164,9 @@ class Parser {
     layer_->machines.push_back(std::move(m));
     rawMachines_.push_back(&j);
     const std::string where = Where(index);
-    for (auto& [key, value] : j.items()) {
-      (void)value;
+    for (auto& item : j.items()) {
+      // A plain reference: clang 14 (the fuzz build) cannot capture structured bindings.
+      const std::string& key = item.key();
       static const char* known[] = {"name",  "default",     "states",    "machines",
                                     "entry", "transitions", "behaviours"};
       // Keys of a whole layer, which its root machine carries.

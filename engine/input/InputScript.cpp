@@ -105,7 +105,7 @@ std::string Check(const std::string& kind, const Json& j) {
       if (!j.contains("value") || !j["value"].is_number()) return "\"value\" must be a number";
       return "";
     }
-    if (!j["button"].is_string() ||
+    if (!j.contains("button") || !j["button"].is_string() ||
         GamepadButtonFromName(j["button"].get<std::string>()) == GamepadButton::Count)
       return "a pad line needs \"connected\", an \"axis\" or a gamepad \"button\" (A, B, X, Y, "
              "Back, Start, DpadUp...)";
