@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonCheck.h"
+
 namespace pt {
 
 namespace {
@@ -36,10 +38,15 @@ bool ParseState(const std::string& text, QuestState& out) {
 bool ReadQuestValue(const nlohmann::json& j, Value& out) {
   out = Value();
   if (j.is_null()) return true;
-  if (j.is_number_integer())
+  // A number is kept only when its type holds it: no wrapped int, no infinite float.
+  if (FitsInt(j))
     out = Value(j.get<int>());
-  else if (j.is_number())
+  else if (j.is_number_integer())
+    return false;
+  else if (FitsFloat(j))
     out = Value(j.get<float>());
+  else if (j.is_number())
+    return false;
   else if (j.is_string())
     out = Value(j.get<std::string>());
   else if (j.is_boolean())

@@ -241,5 +241,19 @@ TEST(QuestDatabaseTest, LoadsInOrderAndNeverOffersPlaceholders) {
   EXPECT_EQ(system.Find("A"), nullptr);
 }
 
+// Values of quest files are kept only when their type holds them exactly.
+TEST(QuestValues, NumbersThatDoNotFitAreRefused) {
+  struct Case {
+    const char* json;
+    bool ok;
+  };
+  for (const Case& c : {Case{"5", true}, Case{"2.5", true}, Case{"\"Bones\"", true},
+                        Case{"4294967296", false}, Case{"1e308", false}, Case{"[1]", false}}) {
+    SCOPED_TRACE(c.json);
+    Value v;
+    EXPECT_EQ(ReadQuestValue(nlohmann::json::parse(c.json), v), c.ok);
+  }
+}
+
 }  // namespace
 }  // namespace pt::test
