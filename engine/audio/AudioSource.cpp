@@ -82,6 +82,13 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   oneShots_.push_back(std::move(v));
 }
 
+std::vector<AudioClipPtr> AudioSource::OneShotClips() const {
+  std::vector<AudioClipPtr> out;
+  for (const AudioVoice& v : oneShots_)
+    if (!v.Ended()) out.push_back(v.clip);
+  return out;
+}
+
 bool AudioSource::IsPlaying() const {
   if (paused_) return false;
   return (playing_ && voice_.clip == clip && !voice_.Ended()) || !oneShots_.empty();

@@ -55,6 +55,8 @@ class AudioSource : public Component {
   bool IsPaused() const { return paused_; }
   // Has a clip or one-shot under way (paused ones included): only such sources are mixed.
   bool HasVoices() const { return playing_ || !oneShots_.empty(); }
+  // The clips of the one-shots still under way, oldest first.
+  std::vector<AudioClipPtr> OneShotClips() const;
 
   void SetVolume(float v) { volume = v; }
   void SetMute(bool m) { mute = m; }

@@ -1,7 +1,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/store/PrefsStore.h"
+#include "game/state/AudioManager.h"
 #include "tests/game/player/DogTestSupport.h"
 
 namespace pt::test {
@@ -20,6 +23,25 @@ class PlayerVitalsTest : public DogWorld {
     player = dog->GetComponent<Player>();
     return *player;
   }
+  // An audio manager with an effect channel, so level-up sounds can be counted.
+  pt::AudioSource& Sounds() {
+    if (!AudioManager::main) {
+      GameObject* go = engine.CreateObject("AudioManager");
+      auto* source = go->AddComponent<AudioSource>();
+      auto* manager = go->AddComponent<AudioManager>();
+      manager->uiSource = source;
+      std::string error;
+      manager->levelUpClip = engine.GetService<AudioSystem>().LoadClip("Audio/LevelUp", error);
+      manager->coinsClip = engine.GetService<AudioSystem>().LoadClip("Audio/Coins", error);
+    }
+    return *AudioManager::main->uiSource;
+  }
+  int LevelUpSounds() {
+    int n = 0;
+    for (const auto& clip : Sounds().OneShotClips()) n += clip == AudioManager::main->levelUpClip;
+    return n;
+  }
+  ~PlayerVitalsTest() override { AudioManager::main.Reset(); }
   RecordingHud* hud = nullptr;
   Player* player = nullptr;
 };
@@ -42,7 +64,11 @@ TEST_F(PlayerVitalsTest, ExperienceClimbsLevelsAndCarriesTheSurplus) {
     SCOPED_TRACE(c.gain);
     Player& p = Spawn(c.level, c.exp);
     EXPECT_EQ(p.CurrentHealth, PlayerPrefsKey::MaxHealth());
+    Sounds().Stop();
+    engine.Frame();
+    ASSERT_EQ(LevelUpSounds(), 0);
     p.AddLevelExp(c.gain);
+    EXPECT_EQ(LevelUpSounds(), c.tips);  // one fanfare per level-up, overlapping
     EXPECT_EQ(p.CurrentLevel, c.levelAfter);
     EXPECT_EQ(PlayerPrefsKey::PlayerLevel(), c.levelAfter);
     EXPECT_FLOAT_EQ(p.CurrentExp, c.expAfter);
@@ -55,6 +81,22 @@ TEST_F(PlayerVitalsTest, ExperienceClimbsLevelsAndCarriesTheSurplus) {
     engine.Destroy(&hud->GetGameObject());
     Frames(1);
   }
+}
+
+// The first update shows the saved progress on the HUD: level, experience against the level's
+// need, and full health.
+TEST_F(PlayerVitalsTest, TheFirstUpdateShowsTheSavedProgress) {
+  Spawn(7, 333.5f);
+  ASSERT_EQ(hud->data.size(), 3u);
+  EXPECT_EQ(hud->data[0].name, "Level");
+  EXPECT_EQ(hud->data[0].value, 7.0f);
+  EXPECT_EQ(hud->data[0].max, 50.0f);
+  EXPECT_EQ(hud->data[1].name, "LevelExp");
+  EXPECT_EQ(hud->data[1].value, 333.5f);
+  EXPECT_EQ(hud->data[1].max, 1200.0f);  // the need of level 7
+  EXPECT_EQ(hud->data[2].name, "Health");
+  EXPECT_EQ(hud->data[2].value, 190.0f);
+  EXPECT_EQ(hud->data[2].max, 190.0f);
 }
 
 TEST_F(PlayerVitalsTest, TopLevelDropsExperience) {

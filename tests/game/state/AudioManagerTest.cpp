@@ -80,6 +80,22 @@ TEST_F(AudioManagerTest, NamedSoundsPlayOverTheEffectChannelThenRestartItsClip) 
   EXPECT_EQ(effects.Time(), 0.0f);
 }
 
+// Each name plays its own clip, and two calls play two overlapping sounds.
+TEST_F(AudioManagerTest, EachNamedSoundPlaysItsOwnClip) {
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Music"));
+  engine.Frame();
+  pt::AudioSource& effects = *Main().uiSource;
+  pt::AudioClipPtr levelUp = Main().levelUpClip, coins = Main().coinsClip;
+  ASSERT_TRUE(levelUp && coins);
+  ASSERT_NE(levelUp, coins);
+  Main().PlaySound(std::string("LevelUp"));
+  EXPECT_EQ(effects.OneShotClips(), std::vector<pt::AudioClipPtr>{levelUp});
+  Main().PlaySound(std::string("Gold"));
+  EXPECT_EQ(effects.OneShotClips(), (std::vector<pt::AudioClipPtr>{levelUp, coins}));
+  Main().PlaySound(std::string("LevelUp"));
+  EXPECT_EQ(effects.OneShotClips(), (std::vector<pt::AudioClipPtr>{levelUp, coins, levelUp}));
+}
+
 TEST_F(AudioManagerTest, WithoutAnEffectChannelNamedSoundsDoNothing) {
   ASSERT_TRUE(engine.Scenes().LoadSceneNow("Music"));
   Main().uiSource = nullptr;
