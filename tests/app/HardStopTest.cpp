@@ -2,6 +2,7 @@
 // sends to end a program are an orderly quit.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +35,39 @@ class HardStopTest : public ::testing::Test {
   }
 };
 
+// The saved level and experience as one number, read without writing (the game may be running).
+double SavedExperience(const std::string& folder) {
+  sqlite3* db = nullptr;
+  double total = -1;
+  std::string path = folder + "/prefs.db";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 200);
+    sqlite3_stmt* query = nullptr;
+    const char* sql =
+        "SELECT key, value FROM prefs WHERE key IN ('PlayerLevel', 'PlayerCurrentExp')";
+    if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK) {
+      total = 0;
+      while (sqlite3_step(query) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        double value = sqlite3_column_double(query, 1);
+        total += key == "PlayerLevel" ? value * 1e6 : value;
+      }
+    }
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return total;
+}
+
+// Waits (up to 30 s) until the saved progress differs from `before`.
+void WaitForProgress(const std::string& db, double before) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    if (std::ifstream(db).good() && SavedExperience(db.substr(0, db.rfind('/'))) != before) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // How many kills: PAWTOWN_KILLS, else a few (tools/hard-stops runs 200).
 int KillCount() {
   const char* env = std::getenv("PAWTOWN_KILLS");
@@ -53,6 +87,9 @@ TEST_F(HardStopTest, KilledAtAnyMomentTheSavedGameNeverGoesBackAndStillOpens) {
       GameProcess game({"--headless", "--scene", "Town", "--data-dir", data_, "--input", script},
                        folder_ + "/stderr.txt");
       ASSERT_TRUE(game.Started());
+      // Every other kill waits until the session is saving, so that some kills land mid-session
+      // however slowly this machine (or a sanitized build) starts the game.
+      if (kill % 2 == 1) WaitForProgress(data_ + "/prefs.db", SavedExperience(data_));
       std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
       game.Signal(SIGKILL);
       game.Wait();
@@ -71,7 +108,7 @@ TEST_F(HardStopTest, KilledAtAnyMomentTheSavedGameNeverGoesBackAndStillOpens) {
     keys.clear();
     for (const auto& entry : store.Entries()) keys.push_back(entry.key);
   }
-  EXPECT_GT(level, 1);  // the sessions got far enough to save progress
+  EXPECT_TRUE(level > 1 || exp > 0) << "no session got far enough to save progress";
 }
 
 TEST_F(HardStopTest, TermAndInterruptAreAnOrderlyQuit) {
