@@ -108,8 +108,11 @@ def mayor(mk, x, z):
         s("HatBand", "Cylinder", (0, 0.935, 0.47), (0.226, 0.025, 0.226), POST_RED),
         s("Tail", "Capsule", (0, 0.62, -0.5), (0.06, 0.16, 0.06), MAYOR_BROWN, euler=(-40, 0, 0)),
     ]
-    for i, (lx, lz) in enumerate([(-0.16, 0.3), (0.16, 0.3), (-0.16, -0.3), (0.16, -0.3)]):
-        dog.append(s("Leg%d" % i, "Cylinder", (lx, 0.1, lz), (0.15, 0.1, 0.15), mk.WALL_CREAM))
+    # Short basset legs under the body, white paws.
+    for i, (lx, lz) in enumerate([(-0.14, 0.22), (0.14, 0.22), (-0.14, -0.26), (0.14, -0.26)]):
+        dog.append(s("Leg%d" % i, "Cylinder", (lx, 0.13, lz), (0.13, 0.09, 0.13), MAYOR_BROWN))
+        dog.append(s("Paw%d" % i, "Sphere", (lx, 0.04, lz + 0.03), (0.15, 0.08, 0.18),
+                     mk.WALL_CREAM))
     kids = [
         s("Podium", "Cylinder", (0, 0.25, 0), (1.9, 0.25, 1.9), mk.STONE),
         s("PodiumTop", "Cylinder", (0, 0.515, 0), (2.0, 0.015, 2.0), mk.WOOD_LIGHT),
