@@ -35,7 +35,7 @@ void Collider::OnDestroy() {
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger);
+  t.Field("isTrigger", &Collider::isTrigger).Field("material", &Collider::material);
 }
 
 namespace physics {

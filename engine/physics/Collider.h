@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/PhysicMaterial.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -26,6 +27,8 @@ class Collider : public Component {
   ~Collider() override;
 
   bool isTrigger = false;
+  // Friction and bounce; unset: the world's default material.
+  ColliderMaterial material;
 
   // The body this collider moves with (its own object's or the nearest parent's), or null.
   Rigidbody* AttachedRigidbody() const;
@@ -55,6 +58,7 @@ class Collider : public Component {
   // Meshes need internal-edge fixing on their contacts.
   virtual bool IsMesh() const { return false; }
   uint32_t Serial() const { return serial_; }
+  PhysicsWorld* World() const { return world_; }
 
  private:
   friend class PhysicsWorld;

@@ -68,6 +68,13 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int p
     btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
     KeepAboveGround(cp, w0, w1, false);
   }
+  const Proxy* p0 = ProxyOf(w0->getCollisionObject());
+  const Proxy* p1 = ProxyOf(w1->getCollisionObject());
+  const Collider* c0 = p0 ? p0->Part(index0) : nullptr;
+  const Collider* c1 = p1 ? p1->Part(index1) : nullptr;
+  if (c0 && c1 && c0->World())
+    c0->World()->CombineMaterials(cp, *w0->getCollisionObject(), *c0, *w1->getCollisionObject(),
+                                  *c1);
   return true;
 }
 
@@ -83,7 +90,6 @@ std::unique_ptr<btCapsuleShape> CapsuleBetween(const Vec3& p0, const Vec3& p1, f
 
 }  // namespace physics
 
-using physics::ProxyOf;
 using physics::RayCollector;
 using physics::SweepCollector;
 using physics::ToBt;
@@ -158,6 +164,34 @@ std::unique_ptr<btConvexShape> Shrunk(const btCollisionShape& shape, btScalar by
 
 }  // namespace
 
+void PhysicsWorld::CombineMaterials(btManifoldPoint& cp, const btCollisionObject& o0,
+                                    const Collider& c0, const btCollisionObject& o1,
+                                    const Collider& c1) const {
+  const PhysicMaterial m0 = c0.material.Over(defaultMaterial_);
+  const PhysicMaterial m1 = c1.material.Over(defaultMaterial_);
+  // Surfaces at rest against each other grip with their static friction.
+  auto velocityAt = [](const btCollisionObject& o, const btVector3& at) {
+    const btRigidBody* body = btRigidBody::upcast(&o);
+    return body ? body->getVelocityInLocalPoint(at - body->getCenterOfMassPosition())
+                : btVector3(0, 0, 0);
+  };
+  const btVector3 n = cp.m_normalWorldOnB;
+  btVector3 relative =
+      velocityAt(o0, cp.m_positionWorldOnA) - velocityAt(o1, cp.m_positionWorldOnB);
+  relative -= n * relative.dot(n);
+  const bool resting = relative.length2() < 0.05f * 0.05f;
+  // Steep surfaces (walls, the sides of benches) may have a friction of their own.
+  const bool wall = std::abs(n.dot(ToBt(Up()))) < 0.5f;
+  auto friction = [&](const PhysicMaterial& m) {
+    if (wall && m.wallFriction >= 0) return m.wallFriction;
+    return resting ? m.staticFriction : m.dynamicFriction;
+  };
+  cp.m_combinedFriction =
+      PhysicMaterial::Combine(friction(m0), m0.frictionCombine, friction(m1), m1.frictionCombine);
+  cp.m_combinedRestitution =
+      PhysicMaterial::Combine(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
+}
+
 Vec3 PhysicsWorld::Up() const {
   const float g = glm::length(gravity_);
   return g > 1e-6f ? -gravity_ / g : Vec3(0, 1, 0);
@@ -170,37 +204,50 @@ float PhysicsWorld::ChangeOverlap(const Rigidbody& body, const btCollisionShape&
   btScalar oldLow, oldHigh, newLow, newHigh;
   Reach(oldShape, oldPose, up, oldLow, oldHigh);
   Reach(newShape, newPose, up, newLow, newHigh);
+  const int layer = body.GetGameObject().Layer();
+  // The distance `shape` travels from `from` along `direction` before it touches a static or
+  // kinematic collider, or `length` when it does not.
+  auto travel = [&](const btCollisionShape& shape, const btTransform& from,
+                    const btVector3& direction, btScalar length) {
+    SweepCollector cb;
+    cb.accept = [&](const Collider& other) {
+      if (!other.live_ || other.appliedTrigger_ || !other.IsAlive() || other.IsController())
+        return false;
+      if (other.body_ && (other.body_ == &body || other.body_->Dynamic())) return false;
+      return LayersCollide(layer, other.GetGameObject().Layer());
+    };
+    cb.length = length;
+    cb.direction = direction;
+    // Walls beside the shape neither hold it up nor push it down.
+    cb.minFacing = 0.3f;
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + direction * length);
+    bullet_->world.convexSweepTest(static_cast<const btConvexShape*>(&shape), from, to, cb, 0.0f);
+    return cb.found ? std::min<btScalar>(cb.hit.distance, length) : length;
+  };
   // Reaching lower (a lowered centre, a taller shape, a tilt): swept down from where the old
   // shape's bottom was, the new shape stops on whatever static ground lies in between; the body
-  // must go up by what is left. Reaching higher: the same upwards against a ceiling, the body
-  // going down. The old shape was clear of both.
-  constexpr btScalar kSkin = 0.02f;
-  btScalar span = 0, sign = 0;
+  // must go up by what is left. The old shape may rest a little into the ground, and the new
+  // one may also have moved sideways (into a slope), so the sweep starts from as high above
+  // as there is room: 10 cm and the sideways move. Reaching higher: the same upwards against a
+  // ceiling, the body going down.
+  constexpr btScalar kHeadroom = 0.1f;
   if (oldLow - newLow > 1e-4f) {
-    span = oldLow - newLow + kSkin;
-    sign = 1;
-  } else if (newHigh - oldHigh > 1e-4f) {
-    span = newHigh - oldHigh;
-    sign = -1;
-  } else {
-    return 0;
+    btVector3 shift = newPose.getOrigin() - oldPose.getOrigin();
+    shift -= up * shift.dot(up);
+    const btScalar room = travel(oldShape, oldPose, up, kHeadroom + shift.length()) * 0.9f;
+    const btScalar span = oldLow - newLow + room;
+    btTransform from = newPose;
+    from.setOrigin(newPose.getOrigin() + up * span);
+    return static_cast<float>(span - travel(newShape, from, -up, span));
   }
-  const int layer = body.GetGameObject().Layer();
-  SweepCollector cb;
-  cb.accept = [&](const Collider& other) {
-    if (!other.live_ || other.appliedTrigger_ || !other.IsAlive() || other.IsController())
-      return false;
-    if (other.body_ && (other.body_ == &body || other.body_->Dynamic())) return false;
-    return LayersCollide(layer, other.GetGameObject().Layer());
-  };
-  cb.length = span;
-  cb.direction = -up * sign;
-  btTransform from = newPose;
-  from.setOrigin(newPose.getOrigin() + up * sign * span);
-  bullet_->world.convexSweepTest(static_cast<const btConvexShape*>(&newShape), from, newPose, cb,
-                                 0.0f);
-  if (!cb.found || cb.hit.distance >= span) return 0;
-  return sign * (span - cb.hit.distance);
+  if (newHigh - oldHigh > 1e-4f) {
+    const btScalar span = newHigh - oldHigh;
+    btTransform from = newPose;
+    from.setOrigin(newPose.getOrigin() - up * span);
+    return -static_cast<float>(span - travel(newShape, from, up, span));
+  }
+  return 0;
 }
 
 void PhysicsWorld::KeepOutOfStatics(Collider& c, const btCollisionShape& oldShape,

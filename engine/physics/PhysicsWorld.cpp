@@ -79,6 +79,11 @@ void PhysicsWorld::LoadSettings() {
     else
       Log::Error(where + " \"gravity\": expected three numbers");
   }
+  if (section.contains("defaultMaterial")) {
+    std::string err;
+    if (!PhysicMaterial::FromJson(section["defaultMaterial"], defaultMaterial_, err))
+      Log::Error(where + " \"defaultMaterial\": " + err);
+  }
   if (section.contains("keepAboveGround")) {
     const auto& list = section["keepAboveGround"];
     if (!list.is_array())
@@ -193,6 +198,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
   b.body_ = std::make_unique<btRigidBody>(info);
   b.body_->setUserPointer(b.proxy_.get());
   b.body_->setFlags(b.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
+                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   b.body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
   b.body_->setDamping(0, 0);
   b.seenVersion_ = b.GetTransform().Version();
@@ -384,14 +391,14 @@ void PhysicsWorld::RebuildOwnObject(Collider& c) {
   int flags = (c.IsController() || c.body_) ? btCollisionObject::CF_KINEMATIC_OBJECT
                                             : btCollisionObject::CF_STATIC_OBJECT;
   if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  if (c.IsMesh()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  // Every contact goes through ContactAdded: materials, and the ground meshes' own fixes.
+  flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   o.setCollisionFlags(flags);
   // Solid statics rest like Bullet's own static bodies; the rest must notice sleeping bodies.
   if (flags & btCollisionObject::CF_STATIC_OBJECT && !c.isTrigger)
     o.forceActivationState(ISLAND_SLEEPING);
   else
     o.forceActivationState(DISABLE_DEACTIVATION);
-  o.setFriction(0.5f);
   AddOwnObject(c);
   SetOwnPose(c);
 }

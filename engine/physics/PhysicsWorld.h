@@ -8,12 +8,14 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btCollisionShape;
 class btTransform;
+class btManifoldPoint;
 
 namespace pt {
 
@@ -95,6 +97,10 @@ class PhysicsWorld : public Service {
   // Applies the body's mass, kinematic flag, gravity and frozen axes now (before a force).
   void Refresh(Rigidbody& b) { ApplyBodyState(b, false); }
   Bounds BodyBounds(const Rigidbody& b);
+  const PhysicMaterial& DefaultMaterial() const { return defaultMaterial_; }
+  // Sets a new contact point's friction and bounce from the two colliders' materials.
+  void CombineMaterials(btManifoldPoint& cp, const btCollisionObject& o0, const Collider& c0,
+                        const btCollisionObject& o1, const Collider& c1) const;
   Bounds ColliderBounds(const Collider& c);
 
  private:
@@ -190,6 +196,7 @@ class PhysicsWorld : public Service {
   Collision scratch_;                              // the record being delivered
   std::vector<std::pair<int, Rigidbody*>> moved_;  // bodies to write back, with their depth
   int stepHook_ = 0;
+  PhysicMaterial defaultMaterial_;
   uint32_t guardedLayers_ = 0;  // bodies on these layers are fished out from under the ground
 };
 

@@ -60,6 +60,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   std::function<bool(const Collider&)> accept;
   float length = 0;
   btVector3 direction{0, 0, 0};  // when set, surfaces the sweep leaves are not hits
+  btScalar minFacing = 0;        // with `direction`: how squarely a surface must face the sweep
   bool found = false;
   RaycastHit hit;
 
@@ -75,7 +76,7 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
                       ? r.m_hitNormalLocal
                       : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.length2() > 0) n.normalize();
-    if (!direction.isZero() && n.dot(direction) >= 0) return m_closestHitFraction;
+    if (!direction.isZero() && -n.dot(direction) <= minFacing) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     found = true;
     hit.point = ToVec(r.m_hitPointLocal);

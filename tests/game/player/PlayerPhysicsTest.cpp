@@ -1,5 +1,6 @@
 // The dog's body in the physics world: it stops when it dies, and a small dog in a scene
 // without a small camera rig keeps the normal one.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,41 @@ TEST_F(PlayerPhysicsTest, DeathStopsTheRunningDog) {
   Frames(30);
   const Vec3 now = dog->GetTransform().Position();
   EXPECT_LT(glm::length(Vec2(now.x - fell.x, now.z - fell.z)), 0.3f);
+}
+
+// A jump made while pushing against a wall or the side of a bench rises as high as one in the
+// open: the dog's capsule slides along steep surfaces instead of rubbing its upward speed away.
+TEST_F(PlayerPhysicsTest, JumpBesideAWallRisesAsInTheOpen) {
+  Ground();
+  struct Case {
+    const char* name;
+    Vec3 size;  // of the obstacle in front of the dog (none when zero)
+  };
+  float open = 0;
+  for (const Case& c : {Case{"open", Vec3(0)}, Case{"wall", Vec3(4, 3, 0.4f)},
+                        Case{"bench", Vec3(2, 0.5f, 0.4f)}}) {
+    GameObject* wall =
+        c.size.x > 0 ? Block(c.name, Vec3(0, c.size.y * 0.5f, 1.1f), c.size) : nullptr;
+    GameObject* dog = Dog();
+    Frames(5);
+    Stick(Vec2(0, 1));  // forward (+z), into the obstacle
+    Frames(20);
+    const float start = dog->GetTransform().Position().y;
+    Release(1);
+    float top = start;
+    for (int i = 0; i < 30; ++i) {
+      Frames(1);
+      top = std::max(top, dog->GetTransform().Position().y);
+    }
+    Stick(Vec2(0));
+    const float rise = top - start;
+    if (!wall) open = rise;
+    EXPECT_GT(rise, 0.6f) << c.name;
+    EXPECT_NEAR(rise, open, 0.05f) << c.name;
+    engine.Destroy(dog);
+    if (wall) engine.Destroy(wall);
+    Frames(1);
+  }
 }
 
 // A small dog needs the small rig; in a scene without one it keeps the normal rig, with a
