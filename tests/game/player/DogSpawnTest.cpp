@@ -2,11 +2,15 @@
 #include <fstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PrefsStore.h"
 #include "game/player/BeagleCameraFollow.h"
 #include "game/player/ChangeMaterials.h"
 #include "game/player/LoadPartner.h"
 #include "game/player/OutDoorLoadDogs.h"
+#include "packages/ambience/AmbienceSequencer.h"
+#include "packages/nav_markers/OnScreenNavigator.h"
+#include "packages/sky/SkySystem.h"
 #include "tests/game/player/DogTestSupport.h"
 
 namespace pt::test {
@@ -15,7 +19,8 @@ namespace {
 // A scene's spawner with its two camera rigs, built inactive so the fields are set before the
 // spawner's creation hook runs.
 struct SpawnScene {
-  explicit SpawnScene(Engine& engine, bool scalePlayer = false, bool withSmallRig = true) {
+  explicit SpawnScene(Engine& engine, bool scalePlayer = false, bool withSmallRig = true,
+                      bool wireEverything = false) {
     spawn = engine.CreateObject("Spawn");
     normal = engine.CreateObject("CameraRig")->AddComponent<StateDrivenCamera>();
     if (withSmallRig)
@@ -28,6 +33,15 @@ struct SpawnScene {
     spawner->cameraDrivenSmall = small;
     spawner->ScalePlayer = scalePlayer;
     spawner->playerScale = 1.5f;
+    if (wireEverything) {
+      sky = engine.CreateObject("Sky")->AddComponent<SkySystem>();
+      ambience = engine.CreateObject("Ambience")->AddComponent<AmbienceSequencer>();
+      camera = engine.CreateObject("MainCamera")->AddComponent<Camera>();
+      spawner->caelorMgr = sky;
+      spawner->am = ambience;
+      spawner->playerCamera = camera;
+      spawner->isLoadUI = true;
+    }
     holder->SetActive(true);
     dog = spawner->player.Get();
   }
@@ -36,6 +50,9 @@ struct SpawnScene {
   StateDrivenCamera* small = nullptr;
   OutDoorLoadDogs* spawner = nullptr;
   GameObject* dog = nullptr;
+  SkySystem* sky = nullptr;
+  AmbienceSequencer* ambience = nullptr;
+  Camera* camera = nullptr;
 };
 
 using DogSpawnTest = DogWorld;
@@ -64,6 +81,22 @@ TEST_F(DogSpawnTest, SpawnsTheDogAtTheSpawnPointAndPointsTheRigAtIt) {
   EXPECT_NE(hud->questJournal, nullptr);
   Frames(3);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+// The spawner hands the dog to the sky, the ambience and the dog's navigator (with the main
+// camera), and builds the HUD under itself.
+TEST_F(DogSpawnTest, TheSkyTheAmbienceTheNavigatorAndTheHudAreWired) {
+  LogCapture log;
+  SpawnScene scene(engine, false, true, true);
+  ASSERT_NE(scene.dog, nullptr);
+  EXPECT_EQ(scene.sky->player.Get(), scene.dog);
+  EXPECT_EQ(scene.ambience->player.Get(), scene.dog);
+  auto* navigator = scene.dog->GetComponentInChildren<OnScreenNavigator>(true);
+  ASSERT_NE(navigator, nullptr);
+  EXPECT_EQ(navigator->playerCamera.Get(), scene.camera);
+  Transform* ui = scene.spawner->GetTransform().Find("UI");
+  ASSERT_NE(ui, nullptr) << "the HUD template is built under the spawner";
+  EXPECT_NE(ui->GetGameObject().GetComponent("Canvas"), nullptr);
 }
 
 // Editions with their own dog templates, in an assets folder of the test's own.

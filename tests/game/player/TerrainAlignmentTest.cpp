@@ -71,6 +71,44 @@ TEST_F(TerrainAlignmentTest, TiltOnTheRampHalvesTheErrorEachFrame) {
   EXPECT_NEAR(Error(), 0.0f, 0.2f);
 }
 
+// Ground steeper than the dog may follow: facing down it rights itself towards world up (it
+// would topple forwards otherwise); facing up it keeps the tilt it has.
+TEST_F(TerrainAlignmentTest, OnSteepGroundNoseDownTheDogRightsItself) {
+  align->maxAngleSlope = 10;  // the 20-degree ramp is twice too steep
+  dog->GetTransform().SetRotation(math::FromToRotation(Vec3(0, 1, 0), rampNormal) *
+                                  math::Euler(Vec3(0, 180, 0)));
+  Frames(1);
+  EXPECT_LT(align->slope, -1.0f);
+  const float start = math::Angle(dog->GetTransform().Up(), Vec3(0, 1, 0));
+  Frames(6);
+  EXPECT_LT(math::Angle(dog->GetTransform().Up(), Vec3(0, 1, 0)), start / 8);
+
+  dog->GetTransform().SetRotation(math::FromToRotation(Vec3(0, 1, 0), rampNormal));
+  Frames(1);
+  EXPECT_GT(align->slope, 1.0f);
+  Frames(6);
+  EXPECT_NEAR(Error(), 0.0f, 0.01f);  // nose up: left as it is
+}
+
+// Rays are cast on every n-th frame only, but on every frame while a jump plays, so a landing
+// is followed at once.
+TEST_F(TerrainAlignmentTest, WhileJumpingRaysAreCastEveryFrame) {
+  align->PivotsRayInterval = 1000;  // the counter runs 0..99: never a cast frame by itself
+  Frames(1);
+  for (bool jumping : {false, true}) {
+    SCOPED_TRACE(jumping);
+    dog->GetTransform().SetRotation(Quat(1, 0, 0, 0));
+    align->FrameCounter = 10;
+    animal->jump = jumping;
+    align->backray = align->frontray = false;
+    Frames(3);
+    if (jumping)
+      EXPECT_NEAR(Error(), kRamp / 8, 0.05f);
+    else
+      EXPECT_NEAR(Error(), kRamp, 0.01f);
+  }
+}
+
 TEST_F(TerrainAlignmentTest, InTheAirTheDogKeepsItsTilt) {
   dog->GetTransform().SetPosition(Vec3(0, 20, 0));
   dog->GetTransform().SetEulerAngles(Vec3(-10, 0, 0));
