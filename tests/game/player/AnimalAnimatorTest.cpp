@@ -93,9 +93,12 @@ TEST_F(AnimalAnimatorTest, RestStatesCountTheirOwnCycles) {
     bool fromController;
     int cycles;
     int entriesToWake;  // every so many entries; 0: never
+    bool mounted = false;
   };
-  for (const Case& c : {Case{false, 2, 2}, Case{true, 0, 3}, Case{false, 0, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.fromController << " " << c.cycles);
+  for (const Case& c : {Case{false, 2, 2}, Case{true, 0, 3}, Case{false, 0, 0},
+                        Case{false, 2, 0, true}}) {  // a mounted dog is never sent on
+    SCOPED_TRACE(testing::Message() << c.fromController << " " << c.cycles << " " << c.mounted);
+    animal->isMount = c.mounted;
     sleep.CyclesFromController = c.fromController;
     sleep.Cycles = c.cycles;
     sleep.currentCycle = 0;
@@ -110,6 +113,11 @@ TEST_F(AnimalAnimatorTest, RestStatesCountTheirOwnCycles) {
       }
     }
   }
+  // Once dismounted, the next entry goes on (the count kept growing while mounted).
+  animal->isMount = false;
+  EnterSleepState();
+  EXPECT_EQ(animator->GetInteger("IDInt"), 10);
+  animal->SetIntID(0);
   // An idle entry clears the rest count.
   sleep.Cycles = 5;
   EnterSleepState();

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/game/player/DogTestSupport.h"
@@ -173,6 +174,11 @@ TEST_F(PlayerMoveControllerTest, ObstaclesAndMovablePropsSoundWhenTheDogRunsInto
   Stick(Vec2(0, 1));
   Frames(12);
   EXPECT_TRUE(binSound->IsPlaying());
+  // Pushing on against the bin lets the sound play on instead of restarting it every step.
+  const float started = binSound->Time();
+  Frames(6);
+  EXPECT_TRUE(binSound->IsPlaying());
+  EXPECT_NEAR(binSound->Time(), started + 6.0f / 30.0f, 0.01f);
   EXPECT_FALSE(move->BallAudio->IsPlaying());  // the bin is no movable prop
   dog->GetTransform().SetPosition(Vec3(0, 0, 0));
   dog->GetTransform().SetEulerAngles(Vec3(0, 90, 0));
@@ -192,8 +198,10 @@ TEST_F(PlayerMoveControllerTest, DrivesOnlyAtADriveCarAndDeathIgnoresInput) {
   Release(4);  // an item that is not a car
   EXPECT_FALSE(move->IsDriving);
   item->itemType = SceneItemType::DriveCar;
+  Anim().SetBool("Swim", true);  // a dog in the water gets into a boat or car
   Release(4);
   EXPECT_TRUE(move->IsDriving);
+  EXPECT_FALSE(Anim().GetBool("Swim"));
   EXPECT_TRUE(dog->GetComponent<Rigidbody>()->isKinematic);
   EXPECT_TRUE(Anim().GetBool("Drive"));
   EXPECT_EQ(item->opened, 1);
@@ -225,9 +233,18 @@ TEST_F(PlayerMoveControllerTest, HideAndShowTheDogAndTheOnScreenControls) {
   for (auto& r : move->MeshRenders) EXPECT_FALSE(r->IsEnabled());
   ASSERT_FALSE(move->SkinRenders.empty());
   move->Show();
+  auto* listener = dog->GetComponent<AudioListener>();
+  ASSERT_NE(listener, nullptr);
+  EXPECT_TRUE(listener->IsEnabled());
+  Stick(Vec2(0, 1));
+  Frames(3);
+  ASSERT_GT(Anim().GetFloat("MoveSpeed"), 0.5f);
   move->Hide(true);
   EXPECT_FALSE(input.TouchControls());
   EXPECT_FALSE(Anim().GetBool("Move"));
+  EXPECT_EQ(Anim().GetFloat("MoveSpeed"), 0.0f);
+  // Hidden (in a car, say), the dog's ears are not the listener any more.
+  EXPECT_FALSE(listener->IsEnabled());
   // Hidden, the stick does nothing.
   Stick(Vec2(1, 1));
   const float yaw = Yaw(*dog);
@@ -236,6 +253,7 @@ TEST_F(PlayerMoveControllerTest, HideAndShowTheDogAndTheOnScreenControls) {
   move->Show();
   EXPECT_TRUE(input.TouchControls());
   EXPECT_TRUE(move->IsEnabled());
+  EXPECT_TRUE(listener->IsEnabled());
   for (auto& r : move->SkinRenders) EXPECT_TRUE(r->IsEnabled());
 }
 
