@@ -40,6 +40,12 @@ int ReadInt(const pt::Component& component, const std::string& field, int fallba
   return value.is_number_integer() ? value.get<int>() : fallback;
 }
 
+std::string ReadString(const pt::Component& component, const std::string& field,
+                       const std::string& fallback) {
+  const pt::Json value = ReadField(component, field);
+  return value.is_string() ? value.get<std::string>() : fallback;
+}
+
 bool TryCall(pt::Component& component, const std::string& method, const pt::Value& arg) {
   if (!component.Type().FindMethod(method)) return false;
   return component.CallMethod(method, arg);

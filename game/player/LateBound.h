@@ -15,6 +15,9 @@ pt::Component* Find(const pt::GameObject& object, const std::string& typeName, b
 bool ReadBool(const pt::Component& component, const std::string& field, bool fallback = false);
 // An int field (an enumeration reads as its number); `fallback` when there is no such field.
 int ReadInt(const pt::Component& component, const std::string& field, int fallback = 0);
+// A text field read through the type's registration; `fallback` when there is no such field.
+std::string ReadString(const pt::Component& component, const std::string& field,
+                       const std::string& fallback = "");
 // Calls the method when the type registered it; false otherwise (without an error line).
 bool TryCall(pt::Component& component, const std::string& method, const pt::Value& arg = {});
 
