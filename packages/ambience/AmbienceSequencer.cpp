@@ -51,10 +51,6 @@ void AmbienceSequencer::Start() {
   source->playOnAwake = false;
   source->outputAudioMixerGroup = group_;
   shots_ = source;
-  // Every loop of the scene is made ready now, so walking into a zone never waits for one.
-  for (AmbienceZone* zone : GetGameObject().GetComponentsInChildren<AmbienceZone>(true))
-    for (const std::string& clip : zone->loops) LayerFor(clip);
-  for (const std::string& clip : nightLoops) LayerFor(clip);
   ScheduleShot();
   started_ = true;
   Step(0);

@@ -18,7 +18,8 @@ class AmbienceZone;
 // layer joins and the loops that belong to the day fall silent. Now and then (8 to 20 s apart)
 // it drops in one of the zone's one-shots, somewhere to the left or right. Everything plays 2D
 // on the mixer group "Master/SFX/Ambience", on the unscaled clock, so a paused game keeps its
-// air.
+// air. A loop is loaded the first time it is wanted (a synthesized one is rendered once per
+// install, then read from the sound cache).
 class AmbienceSequencer : public Component {
  public:
   Handle<GameObject> player;

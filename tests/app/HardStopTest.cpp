@@ -82,6 +82,14 @@ TEST_F(HardStopTest, KilledAtAnyMomentTheSavedGameNeverGoesBackAndStillOpens) {
   int level = 0;
   float exp = 0;
   std::vector<std::string> keys;
+  {
+    // A first, whole session renders the sound cache (the town's music and ambience take most
+    // of a second on a fresh install), so the killed sessions below start as fast as a player's.
+    GameProcess warm({"--headless", "--scene", "Town", "--data-dir", data_, "--frames", "1"},
+                     folder_ + "/stderr.txt");
+    ASSERT_TRUE(warm.Started());
+    ASSERT_EQ(warm.Wait(), 0);
+  }
   for (int kill = 0; kill < KillCount(); ++kill) {
     {
       GameProcess game({"--headless", "--scene", "Town", "--data-dir", data_, "--input", script},
