@@ -184,8 +184,8 @@ void ExploreUI::ShowRevivePanel() {
 
 void ExploreUI::BindPlayer(pt::Component* journal, pt::Component* giver,
                            PlayerMoveController* move) {
-  questJour = journal;
-  questGiver = giver;
+  questJour = dynamic_cast<pt::QuestJournal*>(journal);
+  questGiver = dynamic_cast<pt::QuestGiver*>(giver);
   player = move;
 }
 
@@ -339,15 +339,15 @@ void ExploreUI::InDoorAction(int ActionType) {
 }
 
 void ExploreUI::ShowJournal() {
-  questJour = GetEngine().FindObjectOfType("QuestJournal");
-  if (questJour) late_bound::TryCall(*questJour, "ShowJournal");
+  questJour = GetEngine().FindObjectOfType<pt::QuestJournal>();
+  if (pt::QuestJournal* journal = questJour.Get()) journal->ShowWindow();
 }
 
 void ExploreUI::ShowQusetDialogue() {
-  if (!questGiver) return;
+  pt::QuestGiver* giver = questGiver.Get();
+  if (!giver) return;
   PlayerMoveController* move = Controller();
-  late_bound::TryCall(*questGiver, "StartDialogue",
-                      pt::Handle<pt::GameObject>(move ? &move->GetGameObject() : nullptr));
+  giver->StartDialogue(move ? &move->GetGameObject() : nullptr);
 }
 
 void ExploreUI::ShowPauseAds() {

@@ -22,6 +22,8 @@
 #include "game/player/PlayerMoveController.h"
 #include "game/ui/HudCoinBurst.h"
 #include "game/ui/RewardedVideoFlow.h"
+#include "packages/quest/QuestGiver.h"
+#include "packages/quest/QuestJournal.h"
 
 // The heads-up display of the outdoor scenes: portrait, level, health, experience and coins;
 // the context buttons of world items; reward feedback; the death and revive dialogue; pause
@@ -78,8 +80,8 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
 
   pt::Handle<PlayerMoveController> player;
   pt::Handle<pt::Component> veg;  // the selected vegetable basket
-  pt::Handle<pt::Component> questJour;
-  pt::Handle<pt::Component> questGiver;
+  pt::Handle<pt::QuestJournal> questJour;
+  pt::Handle<pt::QuestGiver> questGiver;
   bool isShowPauseAds = false;
   std::string ReelAdsFinish;
 

@@ -123,7 +123,9 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 25);
 
   // The journal lists what is done and what is still going.
-  Press(At("QuestUI/JournalButton"));
+  // With the HUD up, its journal button takes the quest screen's place.
+  EXPECT_FALSE(At("QuestUI/JournalButton").ActiveSelf());
+  Press(At("Spawn/UI/MainPanel/JournalButton"));
   ASSERT_TRUE(Ui().JournalOpen());
   std::vector<std::string> lines;
   for (auto* text : At("QuestUI/JournalWindow").GetComponentsInChildren<Text>())
