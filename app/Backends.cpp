@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/store/PrefsService.h"
 #include "engine/ui/EventSystem.h"
+#include "packages/ad_networks/AdNetworks.h"
 #include "packages/input_device/InputDevice.h"
 
 namespace pt::app {
@@ -71,6 +72,8 @@ bool Backends::Install(Engine& engine, const Options& options, std::string& erro
   // The UI's event routing and the player's controller exist before the input script loads
   // (after this), so that its first "click", "stick" and "button" lines find their handlers.
   engine.GetService<EventSystem>();
+  // The ad networks are up from the start, so every dump has their section.
+  engine.GetService<ads::AdNetworks>();
   InputDevice::Active(engine);
   return true;
 }

@@ -7,6 +7,9 @@
 #include <limits>
 #include <string_view>
 
+#include "app/SettingOverrides.h"
+#include "packages/ad_networks/AdBehaviour.h"
+
 namespace pt::app {
 namespace {
 
@@ -57,6 +60,8 @@ std::string UsageText() {
          "  --screenshot FILE          write a PNG of the frame given by --screenshot-frame\n"
          "  --screenshot-frame N       the frame to capture (default the last)\n"
          "  --audio-out FILE           write the whole run's sound as a WAV file\n"
+         "  --setting PATH=VALUE       a settings.json value for this run (repeatable)\n"
+         "  --ads PRESET               both ad networks: fill, empty, fail, showfail, slow, never\n"
          "  --help                     this text\n";
 }
 
@@ -137,6 +142,13 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
       if (!value(out.screenshot)) return false;
     } else if (flag == "--audio-out") {
       if (!value(out.audioOut)) return false;
+    } else if (flag == "--setting") {
+      SettingOverride parsed;
+      if (!value(v) || !SettingOverride::Parse(v, parsed, error)) return false;
+      out.settings.push_back(v);
+    } else if (flag == "--ads") {
+      nlohmann::json probe;
+      if (!value(out.ads) || !ads::ApplyAdsPreset(probe, out.ads, error)) return false;
     } else {
       error = "unknown option '" + flag + "' (see --help)";
       return false;

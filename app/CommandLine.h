@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/WallClock.h"
@@ -23,7 +24,9 @@ struct Options {
   std::string record;  // --record: write the session's input here
   int64_t screenshotFrame = -1;
   bool help = false;
-  std::set<std::string> given;  // the flags on the command line
+  std::set<std::string> given;        // the flags on the command line
+  std::vector<std::string> settings;  // --setting PATH=VALUE, in order
+  std::string ads;                    // --ads PRESET, "" for the settings file's own
 };
 
 // Parses argv; false with a message for the player in `error`.

@@ -69,6 +69,17 @@ bool Recording::ReadHead(Options& options, std::string& error) {
     if (!h["scene"].is_string()) return fail("\"scene\" must be a scene name");
     options.scene = h["scene"].get<std::string>();
   }
+  if (!Given(options, "--ads") && h.contains("ads")) {
+    if (!h["ads"].is_string()) return fail("\"ads\" must be a preset name");
+    options.ads = h["ads"].get<std::string>();
+  }
+  if (!Given(options, "--setting") && h.contains("settings")) {
+    const Json& s = h["settings"];
+    if (!s.is_array() ||
+        !std::all_of(s.begin(), s.end(), [](const Json& v) { return v.is_string(); }))
+      return fail("\"settings\" must be a list of PATH=VALUE texts");
+    options.settings = s.get<std::vector<std::string>>();
+  }
   if (h.contains("prefs") && !h["prefs"].is_object())
     return fail("\"prefs\" must be an object of saved values");
 
@@ -128,6 +139,8 @@ bool Recording::Begin(Engine& engine, const Options& options, const std::string&
     const Rect& a = *options.safeArea;
     head["safeArea"] = {a.x, a.y, a.width, a.height};
   }
+  if (!options.ads.empty()) head["ads"] = options.ads;
+  if (!options.settings.empty()) head["settings"] = options.settings;
   if (!engine.GetService<InputRecorder>().Start(options.record, head, error)) return false;
   Log::Info("Recording the session to " + options.record);
   return true;

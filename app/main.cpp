@@ -8,6 +8,7 @@
 #include "app/Backends.h"
 #include "app/CommandLine.h"
 #include "app/Recording.h"
+#include "app/SettingOverrides.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
   config.screenHeight = options.screenHeight;
   config.exactFrames = recording.ExactFrames(options);
   Engine engine(config);
+  if (!options.ads.empty() || !options.settings.empty()) {
+    nlohmann::json settings = engine.GetSettings().Raw();
+    if (!app::ApplySettingOverrides(settings, options.ads, options.settings, error))
+      return Fail(error);
+    engine.GetSettings().LoadFromJson(settings);
+  }
   if (options.safeArea) engine.App().SetSafeArea(*options.safeArea);
   if (options.now) engine.Clock().SetFixedStart(*options.now);
 

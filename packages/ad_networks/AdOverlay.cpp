@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Theme.h"
+#include "engine/ui/WidgetFactory.h"
 #include "packages/ad_networks/AdNetworks.h"
 #include "packages/ad_networks/PrimaryNetwork.h"
 
@@ -20,61 +21,19 @@ namespace {
 constexpr int kSortingOrder = 30000;  // above every screen of the game
 constexpr double kPi = 3.14159265358979323846;
 
-struct Place {
-  Vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, position{0}, size{100};
-};
+using widgets::Box;
+using widgets::Label;
+using widgets::Place;
+using widgets::PushButton;
 
 Place Centre(Vec2 position, Vec2 size) {
-  return {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), position, size};
+  return Place::At(Vec2(0.5f), position, size);
 }
 Place Corner(Vec2 anchor, Vec2 position, Vec2 size) {
-  return {anchor, anchor, anchor, position, size};
+  return Place::At(anchor, position, size);
 }
 Place Fill() {
-  return {Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)};
-}
-
-GameObject* Box(GameObject& parent, const std::string& name, const Place& p, const Vec4& color,
-                float radius, bool catchesTaps = false) {
-  GameObject* o = parent.GetEngine().CreateObject(name, &parent.GetTransform());
-  o->SetLayer(parent.Layer());
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = p.anchorMin;
-  rt->anchorMax = p.anchorMax;
-  rt->pivot = p.pivot;
-  rt->anchoredPosition = p.position;
-  rt->sizeDelta = p.size;
-  auto* image = o->AddComponent<Image>();
-  image->color = color;
-  image->cornerRadius = radius;
-  image->raycastTarget = catchesTaps;
-  return o;
-}
-
-Text* Label(GameObject& parent, const std::string& name, const std::string& text, int size,
-            const Vec4& color, bool bold, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  GameObject* o = parent.GetEngine().CreateObject(name, &parent.GetTransform());
-  o->SetLayer(parent.Layer());
-  o->AddComponent<RectTransform>()->Stretch();
-  auto* t = o->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->font = bold ? theme::kFontBold : theme::kFont;
-  t->alignment = alignment;
-  t->horizontalOverflow = HorizontalWrapMode::Overflow;
-  t->raycastTarget = false;
-  return t;
-}
-
-GameObject* PushButton(GameObject& parent, const std::string& name, const std::string& text,
-                       const Place& p, const Vec4& color, const Vec4& textColor,
-                       std::function<void()> onClick) {
-  GameObject* o = Box(parent, name, p, color, theme::kCornerRadius, true);
-  auto* button = o->AddComponent<Button>();
-  button->onClick.AddListener(std::move(onClick));
-  Label(*o, "Label", text, theme::kButtonLabel, textColor, true);
-  return o;
+  return Place::Fill();
 }
 
 // The yellow "Test ad" mark every advert carries.
@@ -176,7 +135,7 @@ void AdOverlay::BuildFullScreen(GameObject& parent) {
       Box(*o, "Progress", Corner(Vec2(0.5f, 0), Vec2(0, 28), Vec2(520, 14)), theme::kPanelShade, 7);
   progressTrack_ = track;
   progress_ =
-      Box(*track, "Fill", {Vec2(0), Vec2(0, 1), Vec2(0, 0.5f), Vec2(0), Vec2(0)}, theme::kGood, 7)
+      Box(*track, "Fill", {Vec2(0), Vec2(0, 1), Vec2(0, 0.5f), Vec2(0), Vec2(0)}, theme::kCoin, 7)
           ->GetComponent<RectTransform>();
 
   Vec2 size = theme::kButtonSize;
@@ -259,7 +218,7 @@ void AdOverlay::RefreshFullScreen(double t) {
   // A ball bouncing across the park, squashed a little as it lands.
   float bounce = static_cast<float>(std::fabs(std::sin(t * kPi * 1.2)));
   float x = static_cast<float>(std::sin(t * kPi * 0.25)) * 360;
-  ball_->anchoredPosition = Vec2(x, 160 + bounce * 220);
+  ball_->anchoredPosition = Vec2(x, 160 + bounce * 140);
   ball_->sizeDelta = Vec2(90 + (1 - bounce) * 10, 90 - (1 - bounce) * 10);
   ballShadow_->anchoredPosition = Vec2(x, 150);
   ballShadow_->sizeDelta = Vec2(90 - bounce * 40, 18);

@@ -1298,6 +1298,7 @@ def scene():
         environment(),
         ambience(),
         main_camera(),
+        {"name": "MobileAdsManager", "template": "Ads/MobileAdsManager"},
         camera_rig("CameraDriven", 1.0, True),
         camera_rig("CameraDrivenSmall", 0.6, False),
         spawn,

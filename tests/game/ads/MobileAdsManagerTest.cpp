@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "engine/core/StateDump.h"
 #include "tests/game/ads/AdsFixtures.h"
 
@@ -285,6 +287,26 @@ TEST_F(AdsTest, TheDumpShowsEveryFieldAndWhatIsReady) {
           {"interstitial", true}, {"rewarded", true}, {"video", true}, {"rewardedVideo", true}}));
   EXPECT_EQ(state["adNetworks"], Dump());
   (void)m;
+}
+
+}  // namespace
+}  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+// The ad units the scenes set on the manager are the build's own.
+TEST(AdsContentTest, TheManagersTemplateCarriesTheAdUnitsOfTheSettings) {
+  auto read = [](const std::string& path) {
+    std::ifstream in(PAWTOWN_SOURCE_DIR "/assets/" + path);
+    return nlohmann::json::parse(in);
+  };
+  auto ads = read("settings.json")["ads"];
+  auto fields = read("templates/Ads/MobileAdsManager.json")["object"]["components"][0]["fields"];
+  EXPECT_EQ(fields["BannerId"], ads["bannerId"]);
+  EXPECT_EQ(fields["InterstitalId"], ads["interstitialId"]);
+  EXPECT_EQ(fields["RewardAdId"], ads["rewardedId"]);
+  EXPECT_TRUE(ads["videoGameId"].is_string());
 }
 
 }  // namespace
