@@ -1,7 +1,8 @@
 // Mixing N looping sources into one frame's block (1/30 s, 1600 stereo frames): the engine's
-// voice mixer against the plain per-sample loop over every voice; a whole headless engine
-// frame with N playing sources, and with N idle ones (a town full of props that only sound
-// when bumped); and a library sound read from the sound cache against rendering it again.
+// voice mixer against a plain loop over every voice's samples that wraps once per run; a whole
+// headless engine frame with N playing sources, and with N idle ones (a town full of props that
+// only sound when bumped); and a library sound read from the sound cache against rendering it
+// again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,21 +51,31 @@ void BM_MixVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_MixVoices)->Arg(1)->Arg(8)->Arg(32);
 
-// The plain alternative: every sample of every voice, wrapping by a modulo per sample.
+// The plain alternative: the same samples and gains, each voice's block mixed in runs that end
+// at the clip's end, so it wraps once per run and tests nothing per sample.
 void BM_MixPlainLoop(benchmark::State& state) {
   auto clips = Clips(static_cast<int>(state.range(0)));
   std::vector<size_t> positions(clips.size(), 0);
   std::vector<float> block(kBlock * 2);
+  constexpr float k = pt::AudioClip::kSampleScale;
   for (auto _ : state) {
     std::fill(block.begin(), block.end(), 0.0f);
     for (size_t v = 0; v < clips.size(); ++v) {
       const auto& data = clips[v]->Data();
-      for (size_t f = 0; f < kBlock; ++f) {
-        float s = data[(positions[v] + f) % data.size()];
-        block[2 * f] += s * 0.5f;
-        block[2 * f + 1] += s * 0.4f;
+      size_t pos = positions[v], done = 0;
+      while (done < kBlock) {
+        size_t run = std::min(kBlock - done, data.size() - pos);
+        float* o = block.data() + done * 2;
+        for (size_t f = 0; f < run; ++f) {
+          float s = static_cast<float>(data[pos + f]) * k;
+          o[2 * f] += s * 0.5f;
+          o[2 * f + 1] += s * 0.4f;
+        }
+        pos += run;
+        if (pos == data.size()) pos = 0;
+        done += run;
       }
-      positions[v] = (positions[v] + kBlock) % data.size();
+      positions[v] = pos;
     }
     benchmark::DoNotOptimize(block.data());
   }
@@ -154,8 +165,9 @@ void BM_SoundFromCache(benchmark::State& state, const char* name) {
   }
   for (auto _ : state) {
     pt::PcmData pcm;
+    pcm.prefer16 = true;  // as the game reads its cache
     pt::DecodeAudioFile(file, pcm, error);
-    benchmark::DoNotOptimize(pcm.samples.data());
+    benchmark::DoNotOptimize(pcm.samples16.data());
   }
   std::filesystem::remove(file);
 }

@@ -15,6 +15,25 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
+  if (pcm.sampleRate <= 0) pcm.sampleRate = kSampleRate;
+  bool keep16 = !pcm.samples16.empty() && pcm.sampleRate == kSampleRate &&
+                (pcm.channels == 1 || pcm.channels == 2);
+  if (!pcm.samples16.empty() && !keep16) {
+    // Another rate or layout: through floats like any decoded sound.
+    pcm.samples.resize(pcm.samples16.size());
+    for (size_t i = 0; i < pcm.samples16.size(); ++i)
+      pcm.samples[i] = pcm.samples16[i] * kSampleScale;
+    pcm.samples16 = {};
+  }
+  if (keep16) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->channels_ = pcm.channels;
+    clip->frames_ = pcm.Frames();
+    pcm.samples16.resize(clip->frames_ * clip->channels_);
+    clip->samples_ = std::move(pcm.samples16);
+    return clip;
+  }
   if (pcm.channels != 1 && pcm.channels != 2) {
     // Fold anything else to mono rather than misreading the interleaving.
     PcmData mono;
@@ -28,29 +47,33 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
     }
     pcm = std::move(mono);
   }
-  if (pcm.sampleRate <= 0) pcm.sampleRate = kSampleRate;
   if (pcm.sampleRate != kSampleRate) pcm = Resample(pcm, kSampleRate);
-  for (float& s : pcm.samples)
-    if (!std::isfinite(s)) s = 0;
   std::shared_ptr<AudioClip> clip(new AudioClip());
   clip->name_ = std::move(name);
   clip->channels_ = pcm.channels;
   clip->frames_ = pcm.Frames();
-  pcm.samples.resize(clip->frames_ * clip->channels_);
-  clip->samples_ = std::move(pcm.samples);
+  clip->samples_.resize(clip->frames_ * clip->channels_);
+  // The same rounding as a 16-bit file read back: v / 32768 becomes v again.
+  for (size_t i = 0; i < clip->samples_.size(); ++i) {
+    float s = pcm.samples[i];
+    float v = std::isfinite(s) ? std::round(std::clamp(s, -1.0f, 1.0f) * 32768.0f) : 0.0f;
+    clip->samples_[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+  }
   return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::string name,
                                                std::string& error) {
   PcmData pcm;
+  pcm.prefer16 = true;
   if (!DecodeAudioFile(path, pcm, error)) return nullptr;
   return FromPcm(std::move(name), std::move(pcm));
 }
 
 PcmData AudioClip::ToPcm() const {
   PcmData pcm;
-  pcm.samples = samples_;
+  pcm.samples.resize(samples_.size());
+  for (size_t i = 0; i < samples_.size(); ++i) pcm.samples[i] = samples_[i] * kSampleScale;
   pcm.channels = channels_;
   pcm.sampleRate = kSampleRate;
   return pcm;

@@ -8,15 +8,19 @@
 
 namespace pt {
 
-// A sound ready to mix: interleaved float samples (mono or stereo) at the mixing rate. Shared
-// between every source that plays it; immutable once made.
+// A sound ready to mix: interleaved 16-bit samples (mono or stereo) at the mixing rate, as
+// the sound cache stores them, so a minute of music costs 11 MB rather than 22. Shared between
+// every source that plays it; immutable once made.
 class AudioClip {
  public:
   static constexpr int kSampleRate = 48000;
+  // A stored sample's value in -1..1 is sample × kSampleScale.
+  static constexpr float kSampleScale = 1.0f / 32768.0f;
 
   // A clip made in code. Samples at another rate are resampled to the mixing rate.
   static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                            int channels = 1, int sampleRate = kSampleRate);
+  // Float samples are rounded to 16 bits (clamped to -1..1); 16-bit ones are kept as they are.
   static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmData pcm);
   // A WAV or Ogg Vorbis file; null with `error` filled when it cannot be read.
   static std::shared_ptr<AudioClip> LoadFile(const std::string& path, std::string name,
@@ -29,11 +33,12 @@ class AudioClip {
   size_t Frames() const { return frames_; }
   // Seconds.
   float Length() const { return static_cast<float>(static_cast<double>(frames_) / kSampleRate); }
-  const std::vector<float>& Data() const { return samples_; }
-  // Frame `frame`'s sample of `channel` (mono clips answer the same for both).
+  const std::vector<int16_t>& Data() const { return samples_; }
+  // Frame `frame`'s sample of `channel` in -1..1 (mono clips answer the same for both).
   float Sample(size_t frame, int channel) const {
-    return samples_[frame * channels_ + (channels_ == 2 ? channel : 0)];
+    return samples_[frame * channels_ + (channels_ == 2 ? channel : 0)] * kSampleScale;
   }
+  size_t MemoryBytes() const { return samples_.size() * sizeof(int16_t); }
   PcmData ToPcm() const;
 
  private:
@@ -41,7 +46,7 @@ class AudioClip {
   std::string name_;
   int channels_ = 1;
   size_t frames_ = 0;
-  std::vector<float> samples_;
+  std::vector<int16_t> samples_;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

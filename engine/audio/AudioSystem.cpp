@@ -133,6 +133,7 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath, std::string&
     }
     std::string file = SoundCacheFolder() + "/" + resourcePath + ".wav";
     PcmData pcm;
+    pcm.prefer16 = true;
     std::string cacheError;
     if (!fs::is_regular_file(file) || !DecodeAudioFile(file, pcm, cacheError)) {
       // Rendered once per data folder. The 16-bit file's own samples are played, so a first

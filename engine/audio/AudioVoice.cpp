@@ -35,7 +35,10 @@ bool MixVoice(AudioVoice& voice, float* out, size_t frames, float left, float ri
   const bool ramp = fromLeft != left || fromRight != right;
   const float stepLeft = (left - fromLeft) / static_cast<float>(frames);
   const float stepRight = (right - fromRight) / static_cast<float>(frames);
-  const float* data = clip.Data().data();
+  const int16_t* data = clip.Data().data();
+  // Stored samples are whole numbers: the gains take the scale to -1..1 (a power of two, so
+  // the products are the very same as from float samples).
+  constexpr float k = AudioClip::kSampleScale;
   const bool stereo = clip.Channels() == 2;
   size_t done = 0;
   // Runs up to the clip's end, so the inner loops have no wrap test. While the gains move,
@@ -47,18 +50,19 @@ bool MixVoice(AudioVoice& voice, float* out, size_t frames, float left, float ri
     }
     size_t run = std::min(frames - done, length - voice.position);
     float* o = out + done * 2;
-    const float* s = data + voice.position * (stereo ? 2 : 1);
+    const int16_t* s = data + voice.position * (stereo ? 2 : 1);
     const size_t step = stereo ? 2 : 1, right1 = stereo ? 1 : 0;
     if (!ramp) {
+      const float l = left * k, r = right * k;
       for (size_t i = 0; i < run; ++i) {
-        o[2 * i] += s[i * step] * left;
-        o[2 * i + 1] += s[i * step + right1] * right;
+        o[2 * i] += static_cast<float>(s[i * step]) * l;
+        o[2 * i + 1] += static_cast<float>(s[i * step + right1]) * r;
       }
     } else {
       for (size_t i = 0; i < run; ++i) {
-        auto k = static_cast<float>(done + i + 1);
-        o[2 * i] += s[i * step] * (fromLeft + stepLeft * k);
-        o[2 * i + 1] += s[i * step + right1] * (fromRight + stepRight * k);
+        auto f = static_cast<float>(done + i + 1);
+        o[2 * i] += static_cast<float>(s[i * step]) * k * (fromLeft + stepLeft * f);
+        o[2 * i + 1] += static_cast<float>(s[i * step + right1]) * k * (fromRight + stepRight * f);
       }
     }
     voice.position += run;

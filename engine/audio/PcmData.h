@@ -5,13 +5,19 @@
 
 namespace pt {
 
-// Decoded sound: interleaved float samples in -1..1.
+// Decoded sound: interleaved float samples in -1..1, or the 16-bit samples themselves.
 struct PcmData {
   std::vector<float> samples;
+  // With `prefer16` set before decoding, plain 16-bit WAV data (every cached render) lands here
+  // as it is stored, instead of in `samples`: half the memory, and no conversion.
+  std::vector<int16_t> samples16;
+  bool prefer16 = false;
   int channels = 1;
   int sampleRate = 48000;
 
-  size_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
+  size_t Frames() const {
+    return channels > 0 ? (samples16.empty() ? samples.size() : samples16.size()) / channels : 0;
+  }
 };
 
 // RIFF/WAVE: 8, 16, 24 and 32-bit integer PCM and 32-bit float, any channel count (more than

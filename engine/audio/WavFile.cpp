@@ -115,6 +115,14 @@ bool DecodeWav(const uint8_t* data, size_t size, PcmData& out, std::string& erro
   int outChannels = channels == 1 ? 1 : 2;
   out.channels = outChannels;
   out.sampleRate = static_cast<int>(rate);
+  out.samples.clear();
+  out.samples16.clear();
+  if (out.prefer16 && bits == 16 && !isFloat && channels <= 2 && blockAlign == channels * 2) {
+    out.samples16.resize(frames * channels);
+    for (size_t i = 0; i < out.samples16.size(); ++i)
+      out.samples16[i] = static_cast<int16_t>(Read16(samples + 2 * i));
+    return true;
+  }
   out.samples.assign(frames * outChannels, 0.0f);
   if (bits == 16 && !isFloat && channels <= 2 && blockAlign == channels * 2) {
     // The common case (and every cached render): one straight pass.

@@ -105,15 +105,18 @@ bool FontAtlas::Init(std::shared_ptr<const std::vector<uint8_t>> data, int pixel
   descent_ = descent * scale_;
   lineHeight_ = (ascent - descent + gap) * scale_;
 
-  // Room for the printable ASCII set at this size, rounded to a power of two.
-  int side = 128;
-  while (side < 2048 &&
-         static_cast<float>(side) * side < 110.0f * (pixelSize + 2) * (pixelSize + 2))
-    side *= 2;
+  // About the room the printable ASCII set takes at this size (its glyph boxes cover some 45
+  // squares of the pixel size, shelves waste a little): a power-of-two width, and a height that
+  // doubles when more glyphs come. A big atlas is megabytes twice over, here and on the GPU.
+  const float area = 64.0f * (pixelSize + 2) * (pixelSize + 2);
+  int width = 64;
+  while (width < 2048 && static_cast<float>(width) * width < area) width *= 2;
+  int height = 32;
+  while (height < width && static_cast<float>(width) * height < area) height *= 2;
   picture_ = std::make_shared<Picture>();
-  picture_->width = side;
-  picture_->height = side;
-  picture_->rgba.assign(static_cast<size_t>(side) * side * 4, 0);
+  picture_->width = width;
+  picture_->height = height;
+  picture_->rgba.assign(static_cast<size_t>(width) * height * 4, 0);
   for (size_t i = 0; i < picture_->rgba.size(); i += 4)
     picture_->rgba[i] = picture_->rgba[i + 1] = picture_->rgba[i + 2] = 255;
   picture_->id = Picture::NextId();

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
   EngineConfig config = HeadlessConfig();
   config.dataPath = TempFolder();  // shared by the runs below, like a player's data folder
-  std::vector<float> first;
+  std::vector<int16_t> first;
   std::string cacheFile;
   {
     Engine engine(config);
@@ -59,9 +59,11 @@ TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
     Engine engine(config);
     EXPECT_EQ(engine.GetService<AudioSystem>().LoadClip("Audio/Bark")->Data(), first);
   }
+  // The clip holds the file's own 16-bit samples.
   PcmData reread;
+  reread.prefer16 = true;
   ASSERT_TRUE(DecodeAudioFile(cacheFile, reread, error)) << error;
-  EXPECT_EQ(reread.samples, first);
+  EXPECT_EQ(reread.samples16, first);
 }
 
 TEST(LibraryTest, RendersOfEarlierVersionsAreRemoved) {

@@ -12,6 +12,9 @@
 namespace pt::test {
 namespace {
 
+// Clips hold 16-bit samples: levels come out within a few steps of 1/32768.
+constexpr float kLevel = 4.0f / 32768;
+
 class SourceTest : public ::testing::Test {
  protected:
   AudioSource* MakeSource(const AudioClipPtr& clip, const Vec3& position = Vec3(0)) {
@@ -76,10 +79,10 @@ TEST_F(SourceTest, OneShotsOverlapAndLeaveTheClipInPlace) {
   source->PlayOneShot(shot, 0.5f);
   EXPECT_EQ(source->clip, own);
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.2f + 0.1f + 0.05f, 1e-6);
-  EXPECT_NEAR(Settled(Block(), 1), 0.2f + 0.1f + 0.05f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.2f + 0.1f + 0.05f, kLevel);
+  EXPECT_NEAR(Settled(Block(), 1), 0.2f + 0.1f + 0.05f, kLevel);
   engine.RunFrames(15);
-  EXPECT_NEAR(PeakOf(Block(), 0), 0.2f, 1e-6);
+  EXPECT_NEAR(PeakOf(Block(), 0), 0.2f, kLevel);
   EXPECT_TRUE(source->IsPlaying());
   EXPECT_EQ(source->clip, own);
   // Restarting the own clip after a one-shot (as a sound manager does) starts it from 0.
@@ -108,7 +111,7 @@ TEST_F(SourceTest, MuteSilencesButKeepsPlaying) {
   source->mute = false;
   source->volume = 0.5f;
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.25f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.25f, kLevel);
 }
 
 TEST_F(SourceTest, MixerGroupLevelsAndExposedParameters) {
@@ -119,12 +122,12 @@ TEST_F(SourceTest, MixerGroupLevelsAndExposedParameters) {
   direct->Play();
   source->Play();
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.5f + 0.25f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.5f + 0.25f, kLevel);
 
   // -80 dB is silence: after the one-frame ramp nothing of the source is left.
   ASSERT_TRUE(mixer->SetFloat("SoundVolume", -80));
   engine.RunFrames(2);
-  EXPECT_NEAR(PeakOf(Block(), 0), 0.25f, 1e-6);
+  EXPECT_NEAR(PeakOf(Block(), 0), 0.25f, kLevel);
   struct Case {
     const char* parameter;
     float db, gain;
@@ -133,11 +136,11 @@ TEST_F(SourceTest, MixerGroupLevelsAndExposedParameters) {
     ASSERT_TRUE(mixer->SetFloat(c.parameter, c.db));
     engine.RunFrames(2);
     // A source without a group goes straight to the output, past the mixer.
-    EXPECT_NEAR(Settled(Block(), 0), 0.25f + 0.5f * c.gain, 1e-6) << c.parameter << " " << c.db;
+    EXPECT_NEAR(Settled(Block(), 0), 0.25f + 0.5f * c.gain, kLevel) << c.parameter << " " << c.db;
   }
   ASSERT_TRUE(mixer->SetFloat("MasterVolume", -80));
   engine.RunFrames(2);
-  EXPECT_NEAR(PeakOf(Block(), 0), 0.25f, 1e-6);
+  EXPECT_NEAR(PeakOf(Block(), 0), 0.25f, kLevel);
 }
 
 TEST_F(SourceTest, LevelChangesRampInsteadOfStepping) {
@@ -151,7 +154,7 @@ TEST_F(SourceTest, LevelChangesRampInsteadOfStepping) {
     largestStep = std::max(largestStep, std::abs(Block()[i] - Block()[i - 2]));
   EXPECT_LT(largestStep, 0.001f);
   EXPECT_NEAR(Block()[0], 1.0f, 0.001f);
-  EXPECT_NEAR(Settled(Block(), 0), 0.0f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.0f, kLevel);
   engine.Frame();
   EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
 }
@@ -256,7 +259,7 @@ TEST_F(SourceTest, ANewClipStopsTheOldOne) {
   EXPECT_EQ(PeakOf(Block(), 0), 0.0f);
   source->Play();
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.1f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.1f, kLevel);
 }
 
 TEST_F(SourceTest, DistanceAndSideFor3DSources) {
@@ -284,8 +287,8 @@ TEST_F(SourceTest, DistanceAndSideFor3DSources) {
     source->maxDistance = c.mode == AudioRolloffMode::Linear ? 11.0f : 500.0f;
     source->Play();
     engine.Frame();
-    EXPECT_NEAR(Settled(Block(), 0), c.left, 1e-5) << c.position.x << "," << c.position.z;
-    EXPECT_NEAR(Settled(Block(), 1), c.right, 1e-5) << c.position.x << "," << c.position.z;
+    EXPECT_NEAR(Settled(Block(), 0), c.left, kLevel) << c.position.x << "," << c.position.z;
+    EXPECT_NEAR(Settled(Block(), 1), c.right, kLevel) << c.position.x << "," << c.position.z;
     engine.Destroy(&source->GetGameObject());
     engine.Frame();
   }
@@ -295,8 +298,8 @@ TEST_F(SourceTest, DistanceAndSideFor3DSources) {
   source->spatialBlend = 1;
   source->Play();
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.2f, 1e-5);
-  EXPECT_NEAR(Settled(Block(), 1), 0.08f, 1e-5);
+  EXPECT_NEAR(Settled(Block(), 0), 0.2f, kLevel);
+  EXPECT_NEAR(Settled(Block(), 1), 0.08f, kLevel);
 }
 
 TEST_F(SourceTest, WithoutAListenerOnly2DSoundIsHeard) {
@@ -310,14 +313,14 @@ TEST_F(SourceTest, WithoutAListenerOnly2DSoundIsHeard) {
   flat->Play();
   spatial->Play();
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.25f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.25f, kLevel);
   EXPECT_EQ(log.Count("no audio listeners"), 1);
   engine.Frame();
   EXPECT_EQ(log.Count("no audio listeners"), 1);
   listener->SetEnabled(true);
   EXPECT_EQ(audio.ActiveListener(), listener);
   engine.Frame();
-  EXPECT_NEAR(Settled(Block(), 0), 0.75f, 1e-6);
+  EXPECT_NEAR(Settled(Block(), 0), 0.75f, kLevel);
 }
 
 TEST_F(SourceTest, TheLastEnabledListenerHearsAndHandsBackWhenDisabled) {
@@ -346,7 +349,7 @@ TEST_F(SourceTest, TheLastEnabledListenerHearsAndHandsBackWhenDisabled) {
     if (s.enable) s.enable->SetEnabled(true);
     EXPECT_EQ(audio.ActiveListener(), s.active);
     engine.RunFrames(2);
-    EXPECT_NEAR(Settled(Block(), 0), s.gain, 1e-5);
+    EXPECT_NEAR(Settled(Block(), 0), s.gain, kLevel);
   }
   dogObject->SetActive(false);
   EXPECT_EQ(audio.ActiveListener(), nullptr);
