@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -196,17 +197,19 @@ void Physics_RawBullet(benchmark::State& state) {
 }
 BENCHMARK(Physics_RawBullet)->Unit(benchmark::kMillisecond);
 
-// The town for ray casts: a ground and 2,000 boxes of random sizes on a 200 m square.
-constexpr int kTownBoxes = 2000;
+// The town for ray casts: a ground and 2,000 or 20,000 static boxes of random sizes on a 200 m
+// square (the benchmark's argument); a query's cost must not grow with boxes it does not meet.
 constexpr int kRays = 1000;
 struct TownBox {
   Vec3 position, size;
 };
-std::vector<TownBox> Town() {
+std::vector<TownBox> Town(int count) {
   std::mt19937 rng(5);
-  std::uniform_real_distribution<float> place(-100.0f, 100.0f), extent(0.5f, 4.0f);
+  // The same space for any count: more boxes are smaller, so rays meet about as many.
+  const float scale = std::sqrt(2000.0f / static_cast<float>(count));
+  std::uniform_real_distribution<float> place(-100.0f, 100.0f), extent(0.5f * scale, 4.0f * scale);
   std::vector<TownBox> boxes;
-  for (int i = 0; i < kTownBoxes; ++i) {
+  for (int i = 0; i < count; ++i) {
     Vec3 size(extent(rng), extent(rng) * 2, extent(rng));
     boxes.push_back({Vec3(place(rng), size.y * 0.5f, place(rng)), size});
   }
@@ -234,7 +237,7 @@ void Physics_RaycastEngine(benchmark::State& state) {
   pt::GameObject* ground = engine.CreateObject("Ground");
   ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
   ground->AddComponent<pt::BoxCollider>()->size = Vec3(220, 1, 220);
-  for (const TownBox& b : Town()) {
+  for (const TownBox& b : Town(static_cast<int>(state.range(0)))) {
     pt::GameObject* o = engine.CreateObject("House");
     o->GetTransform().SetPosition(b.position);
     o->AddComponent<pt::BoxCollider>()->size = b.size;
@@ -250,7 +253,7 @@ void Physics_RaycastEngine(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / state.iterations());
   state.SetItemsProcessed(state.iterations() * kRays);
 }
-BENCHMARK(Physics_RaycastEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(Physics_RaycastEngine)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void Physics_RaycastRawBullet(benchmark::State& state) {
   btDefaultCollisionConfiguration config;
@@ -269,7 +272,7 @@ void Physics_RaycastRawBullet(benchmark::State& state) {
     objects.push_back(std::move(o));
   };
   add(Vec3(0, -0.5f, 0), Vec3(220, 1, 220));
-  for (const TownBox& b : Town()) add(b.position, b.size);
+  for (const TownBox& b : Town(static_cast<int>(state.range(0)))) add(b.position, b.size);
   world.updateAabbs();
   const auto rays = Rays();
   long hits = 0;
@@ -285,6 +288,6 @@ void Physics_RaycastRawBullet(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / state.iterations());
   state.SetItemsProcessed(state.iterations() * kRays);
 }
-BENCHMARK(Physics_RaycastRawBullet)->Unit(benchmark::kMillisecond);
+BENCHMARK(Physics_RaycastRawBullet)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

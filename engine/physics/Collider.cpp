@@ -30,6 +30,14 @@ void Collider::Awake() {
   GetEngine().GetService<PhysicsWorld>().Register(*this);
 }
 
+void Collider::MarkChanged() {
+  if (world_) world_->MarkDirty(*this);
+}
+
+void Collider::OnActiveStateChanged(bool) {
+  MarkChanged();
+}
+
 void Collider::OnDestroy() {
   if (world_) world_->Forget(*this);
 }

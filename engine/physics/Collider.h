@@ -37,10 +37,19 @@ class Collider : public Component {
   // Nearest point of the collider's bounds to `point`.
   Vec3 ClosestPointOnBounds(const Vec3& point) const { return GetBounds().ClosestPoint(point); }
   bool IsTrigger() const { return isTrigger; }
-  void SetTrigger(bool trigger) { isTrigger = trigger; }
+  void SetTrigger(bool trigger) {
+    isTrigger = trigger;
+    MarkChanged();
+  }
+  // The physics world re-reads a collider's fields when it moves, is enabled or disabled, or
+  // belongs to a body (those are read before every step and query). A static collider whose
+  // fields (size, centre, radius, trigger flag, material) are written later in code says so
+  // here; SetTrigger and the mesh setters do it themselves.
+  void MarkChanged();
 
   void Awake() override;
   void OnDestroy() override;
+  void OnActiveStateChanged(bool active) override;
 
   static void Reflect(TypeBuilder<Collider>& t);
 
@@ -65,6 +74,8 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   uint32_t serial_ = 0;  // creation order in the world: events go out in this order
   int slot_ = -1;        // index in the world's collider list
+  bool queued_ = false;  // in the world's list of colliders to sync
+  bool polled_ = false;  // in the world's list of colliders synced every time (body parts)
   std::unique_ptr<btCollisionShape> shape_;    // built for appliedScale_
   std::unique_ptr<btCollisionObject> object_;  // own object (static, trigger, controller)
   std::unique_ptr<physics::Proxy> proxy_;

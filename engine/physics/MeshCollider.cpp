@@ -32,6 +32,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
   vertices = std::move(newVertices);
   triangles = std::move(newTriangles);
   version_ += 1;
+  MarkChanged();
 }
 
 void MeshCollider::SetHeightGrid(const std::vector<float>& heights, int columns, int rows,

@@ -39,6 +39,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   gContactAddedCallback = &ContactAdded;
   LoadSettings();
   bullet_->world.setGravity(ToBt(gravity_));
+  changeChannel_ = engine_.AddChangeChannel();
   stepHook_ = engine_.AddPhaseHook(Phase::PhysicsStep,
                                    [this] { Step(engine_.GetTime().FixedDeltaTime()); });
 }
@@ -182,11 +183,34 @@ void PhysicsWorld::Register(Collider& c) {
   c.proxy_ = std::make_unique<Proxy>();
   c.proxy_->single = &c;
   c.proxy_->controller = c.IsController();
+  if (changeChannel_ >= 0) c.GetTransform().Watch(changeChannel_);
+  MarkDirty(c);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+  if (c.queued_ || c.world_ != this) return;
+  c.queued_ = true;
+  dirty_.push_back(&c);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& b) {
+  // Colliders under the body: on its object and its children, found the way AttachedRigidbody
+  // finds their body; each looks again at the next sync.
+  std::vector<Transform*> stack{&b.GetTransform()};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    for (const auto& comp : t->GetGameObject().Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) {
+        c->seenVersion_ = 0;  // looks for its body again
+        MarkDirty(*c);
+      }
+    for (Transform* child : t->Children()) stack.push_back(child);
+  }
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
   if (b.world_) return;
-  bodiesChanged_ = true;
   b.world_ = this;
   b.slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&b);
@@ -204,6 +228,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
   b.body_->setDamping(0, 0);
   b.seenVersion_ = b.GetTransform().Version();
   b.dirty_ = true;
+  if (changeChannel_ >= 0) b.GetTransform().Watch(changeChannel_);
+  BodyChanged(b);
 }
 
 void PhysicsWorld::Register(ConfigurableJoint& j) {
@@ -226,6 +252,9 @@ void PhysicsWorld::Forget(Collider& c) {
   }
   c.object_.reset();
   c.shape_.reset();
+  if (c.queued_) std::erase(dirty_, &c);
+  if (c.polled_) std::erase(polled_, &c);
+  c.queued_ = c.polled_ = false;
   if (c.slot_ >= 0 && c.slot_ < static_cast<int>(colliders_.size())) colliders_[c.slot_] = nullptr;
   holes_ = true;
   c.world_ = nullptr;
@@ -235,7 +264,7 @@ void PhysicsWorld::Forget(Collider& c) {
 
 void PhysicsWorld::Forget(Rigidbody& b) {
   if (b.world_ != this) return;
-  bodiesChanged_ = true;
+  BodyChanged(b);
   for (ConfigurableJoint* j : joints_)
     if (j && j->constraint_ && (j->builtA_ == &b || j->builtB_ == &b)) {
       bullet_->world.removeConstraint(j->constraint_.get());
@@ -244,9 +273,10 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     }
   for (Collider* c : b.parts_) WakeTouching(*c);
   RemoveBody(b);
-  for (Collider* c : colliders_)
-    if (c && c->body_ == &b) {
+  for (Collider* c : polled_)
+    if (c->body_ == &b) {
       // Detached: rebuilt on its own (or on another body) at the next sync.
+      MarkDirty(*c);
       RemoveOwnObject(*c);
       c->body_ = nullptr;
       c->part_ = false;
@@ -293,19 +323,45 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& c) const {
 
 void PhysicsWorld::Sync() {
   Compact();
+  // What moved or changed since the last sync: the colliders on those objects.
+  engine_.TakeChanged(changeChannel_, changed_);
+  for (Transform* t : changed_)
+    for (const auto& comp : t->GetGameObject().Components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) MarkDirty(*c);
   for (Rigidbody* b : bodies_)
-    if (b->live_ && !b->IsAlive()) bodiesChanged_ = true;  // destroyed: dead at once
-  for (Collider* c : colliders_) SyncCollider(*c);
-  bodiesChanged_ = false;
+    if (b->live_ && !b->IsAlive()) BodyChanged(*b);  // destroyed: dead at once
+  // The changed colliders, then those of bodies (their fields are read every time). A static
+  // collider nobody touched costs nothing here.
+  std::swap(syncing_, dirty_);
+  for (Collider* c : syncing_) c->queued_ = false;
+  for (Collider* c : syncing_) {
+    SyncCollider(*c);
+    if ((c->body_ || c->IsController()) && !c->polled_) {
+      c->polled_ = true;
+      polled_.push_back(c);
+    }
+  }
+  syncing_.clear();
+  for (size_t i = 0; i < polled_.size(); ++i) SyncCollider(*polled_[i]);
+  std::erase_if(polled_, [](Collider* c) {
+    c->polled_ = c->body_ || c->IsController();
+    return !c->polled_;
+  });
   bool anyDirty = false;
   for (Rigidbody* b : bodies_)
     if (b->dirty_) {
       b->parts_.clear();
       anyDirty = true;
     }
-  if (anyDirty)
-    for (Collider* c : colliders_)
+  if (anyDirty) {
+    for (Collider* c : polled_)
       if (c->part_ && c->body_ && c->body_->dirty_) c->body_->parts_.push_back(c);
+    // Compound children in creation order, whatever order the colliders changed in.
+    for (Rigidbody* b : bodies_)
+      if (b->dirty_)
+        std::sort(b->parts_.begin(), b->parts_.end(),
+                  [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
+  }
   for (Rigidbody* b : bodies_) SyncBody(*b);
   for (ConfigurableJoint* j : joints_) SyncJoint(*j);
   if (refilterAll_) {
@@ -325,7 +381,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   // Which body it belongs to and its scale change only with its transform (moving, scaling or
   // re-parenting bumps the version) or with bodies coming and going; the many colliders that
   // stand still skip the search.
-  const bool recheck = live && (tr.Version() != c.seenVersion_ || !c.live_ || bodiesChanged_);
+  const bool recheck = live && (tr.Version() != c.seenVersion_ || !c.live_);
   Rigidbody* body = !live ? nullptr : recheck ? FindBodyFor(c) : c.body_;
   const bool part = body && !c.isTrigger && !c.IsController();
   const int layer = c.GetGameObject().Layer();

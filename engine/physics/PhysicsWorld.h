@@ -94,6 +94,10 @@ class PhysicsWorld : public Service {
   void Forget(Rigidbody& b);
   void Register(ConfigurableJoint& j);
   void Forget(ConfigurableJoint& j);
+  // A collider to sync before the next step or query (it moved, changed or came or went).
+  void MarkDirty(Collider& c);
+  // A body came, went or changed: the colliders under it look for their body again.
+  void BodyChanged(Rigidbody& b);
   // Applies the body's mass, kinematic flag, gravity and frozen axes now (before a force).
   void Refresh(Rigidbody& b) { ApplyBodyState(b, false); }
   Bounds BodyBounds(const Rigidbody& b);
@@ -185,7 +189,11 @@ class PhysicsWorld : public Service {
   std::vector<ConfigurableJoint*> joints_;
   bool holes_ = false;
   bool refilterAll_ = false;
-  bool bodiesChanged_ = true;  // a body came or went: colliders look for theirs again
+  std::vector<Collider*> dirty_;   // to sync at the next sync
+  std::vector<Collider*> polled_;  // synced at every sync: colliders of bodies, controllers
+  std::vector<Collider*> syncing_;
+  std::vector<Transform*> changed_;  // transforms moved since the last sync
+  int changeChannel_ = -1;
   uint32_t nextSerial_ = 1;
   float stepDt_ = 0.02f;
   int steps_ = 0;

@@ -168,6 +168,11 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
   if (body_ && !isKinematic) body_->activate(true);
 }
 
+void Rigidbody::OnActiveStateChanged(bool) {
+  // Its colliders (on its object and on children without a body of their own) change body.
+  if (world_) world_->BodyChanged(*this);
+}
+
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
   t.Field("mass", &Rigidbody::mass)
       .Field("drag", &Rigidbody::drag)

@@ -90,6 +90,7 @@ class Rigidbody : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void OnActiveStateChanged(bool active) override;
 
   static void Reflect(TypeBuilder<Rigidbody>& t);
 

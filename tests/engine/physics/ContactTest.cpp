@@ -252,7 +252,7 @@ TEST_F(ContactTest, BecomingATriggerEndsTheCollisionAndStartsATriggerContact) {
   GameObject* box = Box("Box", Vec3(0, 0.5f, 0));
   Seconds(0.5f);
   ASSERT_EQ(groundLog->Count("CollisionEnter"), 1);
-  ground->GetComponent<BoxCollider>()->isTrigger = true;
+  ground->GetComponent<BoxCollider>()->SetTrigger(true);
   Steps(1);
   EXPECT_EQ(groundLog->Count("CollisionExit"), 1);
   EXPECT_EQ(groundLog->Count("TriggerEnter"), 1);

@@ -113,7 +113,7 @@ TEST_F(CameraRigTest, WallsPushTheCameraInAndItEasesBackOutOnceClear) {
   ExpectNear(Camera().Forward(), {0, 0, 1});  // still looking at the dog
 
   // A trigger never pushes the camera.
-  wall->GetComponent<BoxCollider>()->isTrigger = true;
+  wall->GetComponent<BoxCollider>()->SetTrigger(true);
   engine.Frame();
   EXPECT_FALSE(collider->IsObstructed());
   float eased = Camera().Position().z;
