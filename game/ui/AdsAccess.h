@@ -1,6 +1,7 @@
 #pragma once
-#include <functional>
 #include <string>
+
+#include "game/ads/AdsEvent.h"
 
 namespace pt {
 class Engine;
@@ -8,9 +9,9 @@ class Engine;
 
 class RewardedVideoScreen;
 
-// What the screens use of the ads manager, in one place. Without an ads manager nothing is
-// ready, nothing is shown, and a screen change that would have waited for an interstitial
-// happens at once.
+// What the screens use of the ads manager (`MobileAdsManager::Instance`), in one place. Without
+// an ads manager nothing is ready, nothing is shown, and a screen change that would have waited
+// for an interstitial happens at once.
 namespace ads_access {
 
 bool ReelRewardReady();     // a video-network rewarded ad can be shown now
@@ -19,9 +20,9 @@ bool AnyRewardReady();
 // Shows the video-network rewarded ad; `screen` hears the show callbacks.
 void ShowReelReward(RewardedVideoScreen& screen);
 // Subscribes `onClosed` to the manager's rewarded-ad-closed event, then shows the
-// primary-network rewarded ad. Returns the subscription (0 without a manager).
-int ShowPrimaryReward(std::function<void()> onClosed);
-void Unsubscribe(int subscription);
+// primary-network rewarded ad.
+void ShowPrimaryReward(const AdsEventHandler& onClosed);
+void Unsubscribe(const AdsEventHandler& onClosed);
 // The primary network's reward callback came for the last ad.
 bool RewardFinished();
 // After a video-network show: it is used up, load the next one.

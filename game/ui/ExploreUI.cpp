@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/store/PrefsStore.h"
+#include "game/ads/MobileAdsManager.h"
 #include "game/player/LateBound.h"
 #include "game/player/Player.h"
 #include "game/state/AudioManager.h"
@@ -402,12 +403,16 @@ void ExploreUI::ShowVideoPanel() {
 void ExploreUI::ShowVideo() {
   PlayerPrefsKey::isFirstShowRewardAds = false;
   SetShown(adsButton, false);
-  if (coinVideo_.Show(*this) == RewardedVideoFlow::Outcome::NoAd) SetShown(VideoPanel, false);
+  const auto outcome =
+      coinVideo_.Show(*this, MobileAdsManager::EventHandler(this, &ExploreUI::RewardAdClose));
+  if (outcome == RewardedVideoFlow::Outcome::NoAd) SetShown(VideoPanel, false);
 }
 
 void ExploreUI::ShowReviveVideo() {
   // With no ad on either network the revival is free.
-  if (reviveVideo_.Show(*this) == RewardedVideoFlow::Outcome::NoAd) Revive();
+  const auto outcome = reviveVideo_.Show(
+      *this, MobileAdsManager::EventHandler(this, &ExploreUI::RewardAdCloseRevive));
+  if (outcome == RewardedVideoFlow::Outcome::NoAd) Revive();
 }
 
 void ExploreUI::Revive() {
@@ -449,7 +454,7 @@ void ExploreUI::UpdateAdsButton() {
 
 // --- Ads callbacks ------------------------------------------------------------------------------
 
-void ExploreUI::OnReelAdsShowFailure(const std::string& adUnitId, const std::string& error,
+void ExploreUI::OnReelAdsShowFailure(const std::string& adUnitId, pt::ads::ReelAdsShowError error,
                                      const std::string& message) {
   RewardedVideoFlow::Failed(adUnitId, error, message);
 }
@@ -457,7 +462,8 @@ void ExploreUI::OnReelAdsShowFailure(const std::string& adUnitId, const std::str
 void ExploreUI::OnReelAdsShowStart(const std::string&) {}
 void ExploreUI::OnReelAdsShowClick(const std::string&) {}
 
-void ExploreUI::OnReelAdsShowComplete(const std::string&, int state) {
+void ExploreUI::OnReelAdsShowComplete(const std::string&,
+                                      pt::ads::ReelAdsShowCompletionState state) {
   RewardedVideoFlow::Completed(*this, state);
 }
 

@@ -132,18 +132,18 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
   void UpdateAdsButton();
 
   // --- The video network's show listener and the primary network's close handlers ---
-  void OnReelAdsShowFailure(const std::string& adUnitId, const std::string& error,
+  void OnReelAdsShowFailure(const std::string& adUnitId, pt::ads::ReelAdsShowError error,
                             const std::string& message) override;
   void OnReelAdsShowStart(const std::string& adUnitId) override;
   void OnReelAdsShowClick(const std::string& adUnitId) override;
-  void OnReelAdsShowComplete(const std::string& adUnitId, int state) override;
+  void OnReelAdsShowComplete(const std::string& adUnitId,
+                             pt::ads::ReelAdsShowCompletionState state) override;
   void RewardAdClose();
   void RewardAdCloseRevive();
 
   // RewardedVideoScreen
   std::string& ReelKey() override { return ReelAdsFinish; }
   void GrantReward(const std::string& key) override;
-  pt::Component& Owner() override { return *this; }
 
   // The price the buy button was shown with (the purchase uses it, not the label's text).
   int VegPrice() const { return vegPrice_; }

@@ -7,19 +7,17 @@ RewardedVideoFlow::~RewardedVideoFlow() {
   Cancel();
 }
 
-RewardedVideoFlow::Outcome RewardedVideoFlow::Show(RewardedVideoScreen& screen) {
+RewardedVideoFlow::Outcome RewardedVideoFlow::Show(RewardedVideoScreen& screen,
+                                                   const AdsEventHandler& onClosed) {
   if (ads_access::ReelRewardReady()) {
     screen.ReelKey() = key_;
     ads_access::ShowReelReward(screen);
     return Outcome::VideoNetwork;
   }
   if (ads_access::PrimaryRewardReady()) {
-    Cancel();
-    pt::Handle<pt::Component> owner(&screen.Owner());
-    RewardedVideoScreen* target = &screen;
-    subscription_ = ads_access::ShowPrimaryReward([this, owner, target] {
-      if (owner) PrimaryClosed(*target);
-    });
+    onClosed_ = onClosed;
+    waiting_ = true;
+    ads_access::ShowPrimaryReward(onClosed_);
     return Outcome::PrimaryNetwork;
   }
   return Outcome::NoAd;
@@ -31,20 +29,23 @@ void RewardedVideoFlow::PrimaryClosed(RewardedVideoScreen& screen) {
 }
 
 void RewardedVideoFlow::Cancel() {
-  if (subscription_) ads_access::Unsubscribe(subscription_);
-  subscription_ = 0;
+  if (waiting_) ads_access::Unsubscribe(onClosed_);
+  waiting_ = false;
 }
 
-void RewardedVideoFlow::Completed(RewardedVideoScreen& screen, int state) {
+void RewardedVideoFlow::Completed(RewardedVideoScreen& screen,
+                                  pt::ads::ReelAdsShowCompletionState state) {
   std::string& showing = screen.ReelKey();
   const std::string key = showing;
-  if (state == kCompleted && !key.empty()) screen.GrantReward(key);
+  if (state == pt::ads::ReelAdsShowCompletionState::COMPLETED && !key.empty())
+    screen.GrantReward(key);
   ads_access::ReloadReelReward();
   showing.clear();
 }
 
-void RewardedVideoFlow::Failed(const std::string& adUnitId, const std::string& error,
+void RewardedVideoFlow::Failed(const std::string& adUnitId, pt::ads::ReelAdsShowError error,
                                const std::string& message) {
-  pt::Log::Info("Error showing Ad Unit " + adUnitId + ": " + error + " - " + message);
+  pt::Log::Info("Error showing Ad Unit " + adUnitId + ": " + pt::ads::ToString(error) + " - " +
+                message);
   ads_access::ReloadReelReward();
 }

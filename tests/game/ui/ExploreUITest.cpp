@@ -243,11 +243,13 @@ TEST_F(ExploreUITest, TheVideoNetworksEndPaysOnlyACompletedShowOfTheKeyItWasFor)
     hud->RevivePanel->SetActive(true);
     hud->ReelAdsFinish = c.key;
     if (c.state < 0) {
-      hud->OnReelAdsShowFailure("rewardedVideo", "VIDEO_PLAYER_ERROR", "player broke");
+      hud->OnReelAdsShowFailure("rewardedVideo", pt::ads::ReelAdsShowError::VIDEO_PLAYER_ERROR,
+                                "player broke");
       EXPECT_TRUE(
           log.Contains("Error showing Ad Unit rewardedVideo: VIDEO_PLAYER_ERROR - player broke"));
     } else {
-      hud->OnReelAdsShowComplete("any unit", c.state);
+      hud->OnReelAdsShowComplete("any unit",
+                                 static_cast<pt::ads::ReelAdsShowCompletionState>(c.state));
     }
     EXPECT_EQ(Coins(), c.coins);
     EXPECT_EQ(player->death, !c.revived);
