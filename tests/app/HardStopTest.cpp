@@ -127,7 +127,13 @@ TEST_F(HardStopTest, TermAndInterruptAreAnOrderlyQuit) {
     GameProcess game({"--headless", "--scene", "Town", "--data-dir", data_, "--input", script,
                       "--state-out", out},
                      folder_ + "/stderr.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Signalled once the town is playing, however slowly this machine starts the game.
+    for (int waited = 0;
+         waited < 10000 &&
+         ReadFile(folder_ + "/stderr.txt").find("Scene 'Town' loaded") == std::string::npos;
+         waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     game.Signal(signal);
     EXPECT_EQ(game.Wait(), 0) << strsignal(signal);
     std::string err = ReadFile(folder_ + "/stderr.txt");
