@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/Recording.h"
 #include "app/SettingOverrides.h"
+#include "app/WebPlatform.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
@@ -128,24 +129,26 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   auto& input = engine.GetService<Input>();
-  for (;;) {
+  // One frame of the run; false once the run is over.
+  auto step = [&]() {
     if (stopSignal && !engine.App().QuitRequested()) {
       Log::Info("Stop signal: quitting");
       input.SendAppEvent(AppEvent::Quit);
     }
     if (engine.App().QuitRequested() ||
         (options.frames >= 0 && engine.GetTime().FrameCount() >= options.frames))
-      break;
+      return false;
     auto now = Clock::now();
     double delta = std::chrono::duration<double>(now - last).count();
     last = now;
     engine.Frame(delta);
     backends.AfterFrame(engine, options);
+#ifndef __EMSCRIPTEN__  // the browser paces frames and stops them in a hidden tab
     // Out of focus the game stands still, as a phone game does in the background; the time
     // spent waiting is not game time.
     if (backends.Windowed() && input.WaitWhileUnfocused()) {
       last = Clock::now();
-      continue;
+      return true;
     }
     int fps = engine.GetTime().TargetFrameRate();
     if (backends.Windowed() && fps > 0) {
@@ -153,12 +156,24 @@ int main(int argc, char** argv) {
                             std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(next);
     }
+#endif
+    return true;
+  };
+  auto finish = [&]() {
+    engine.SendQuit();
+    recording.End(engine);
+    bool filesWritten = backends.Shutdown(engine, options);
+    if (!options.stateOut.empty() &&
+        !WriteOutputFile(options.stateOut, DumpState(engine).dump(1) + "\n", error))
+      return Fail("cannot write the state dump: " + error, 1);
+    return filesWritten ? 0 : 1;
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame from its own loop; this does not return, and everything
+  // above stays alive for the frames.
+  app::RunInBrowser(engine, step, finish, [&last] { last = Clock::now(); });
+#endif
+  while (step()) {
   }
-  engine.SendQuit();
-  recording.End(engine);
-  bool filesWritten = backends.Shutdown(engine, options);
-  if (!options.stateOut.empty() &&
-      !WriteOutputFile(options.stateOut, DumpState(engine).dump(1) + "\n", error))
-    return Fail("cannot write the state dump: " + error, 1);
-  return filesWritten ? 0 : 1;
+  return finish();
 }

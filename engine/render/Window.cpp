@@ -1,8 +1,10 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstring>
 
@@ -13,6 +15,7 @@ namespace pt {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 bool IsDriverLibrary(const char* path) {
   for (const char* part :
        {"/dri/", "mesa", "LLVM", "glapi", "GLdispatch", "libEGL", "libGL", "gallium"})
@@ -33,6 +36,9 @@ void KeepGlDriversLoaded() {
       },
       nullptr);
 }
+#else
+void KeepGlDriversLoaded() {}  // a browser's WebGL is no library of ours
+#endif
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/OutputFile.h"
+#include "engine/store/PersistentStorage.h"
 #include "engine/store/PrefsStore.h"
 
 namespace pt {
@@ -101,6 +102,7 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes) const {
     Log::Error("data folder: " + error);
     return false;
   }
+  PersistentStorage::Changed();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/PersistentStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,17 @@ constexpr const char* kAllSql = "SELECT key, type, value FROM prefs ORDER BY key
 // does), so the group cannot fail half-way for want of it.
 constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
 constexpr const char* kCommitSql = "COMMIT";
+#ifdef __EMSCRIPTEN__
+// A browser's file system has no shared memory for the write-ahead log; the rollback journal
+// keeps every commit whole there too.
+constexpr const char* kJournalSql = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalMode = "delete";
+const std::string kJournalName = "rollback journal";
+#else
+constexpr const char* kJournalSql = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalMode = "wal";
+const std::string kJournalName = "write-ahead log";
+#endif
 constexpr const char* kRollbackSql = "ROLLBACK";
 
 // Keys can be any length; log lines show only their start.
@@ -205,9 +217,9 @@ struct PrefsStore::Connection {
 
     if ((rc = Check(error)) != SQLITE_OK) return rc;
     std::string mode;
-    if ((rc = Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "");
-    if (path != ":memory:" && mode != "wal")
-      return fail(SQLITE_CANTOPEN, "write-ahead log unavailable (journal mode " + mode + ")");
+    if ((rc = Run(kJournalSql, &mode)) != SQLITE_OK) return fail(rc, "");
+    if (path != ":memory:" && mode != kJournalMode)
+      return fail(SQLITE_CANTOPEN, kJournalName + (" unavailable (journal mode " + mode + ")"));
     if ((rc = Run("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc, "");
     if ((rc = Run(kSchema)) != SQLITE_OK) return fail(rc, "");
 
@@ -401,6 +413,7 @@ bool PrefsStore::Write(std::string_view key, Type type, int i, float f, std::str
     Log::Error("prefs: could not store " + Shown(key) + ": " + db_->Error());
     return false;
   }
+  if (depth_ == 0) PersistentStorage::Changed();
   return true;
 }
 
@@ -506,7 +519,10 @@ bool PrefsStore::End() {
     return false;
   }
   StatementUse s(db_->commit);
-  if (sqlite3_step(*s) == SQLITE_DONE) return true;
+  if (sqlite3_step(*s) == SQLITE_DONE) {
+    PersistentStorage::Changed();
+    return true;
+  }
   Log::Error("prefs: could not commit a group of changes (none of them is kept): " + db_->Error());
   StatementUse undo(db_->rollback);
   sqlite3_step(*undo);
@@ -574,6 +590,7 @@ bool PrefsStore::DeleteKey(std::string_view key) {
     Log::Error("prefs: could not delete " + Shown(key) + ": " + db_->Error());
     return false;
   }
+  if (depth_ == 0) PersistentStorage::Changed();
   return true;
 }
 
@@ -584,6 +601,7 @@ bool PrefsStore::DeleteAll() {
     Log::Error("prefs: could not delete every key: " + db_->Error());
     return false;
   }
+  if (depth_ == 0) PersistentStorage::Changed();
   return true;
 }
 
