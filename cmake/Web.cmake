@@ -4,6 +4,8 @@
 set(PAWTOWN_WEB_DIR ${PAWTOWN_ROOT}/platform/web)
 option(PAWTOWN_WEB_TEST "Also build pawtown-test, which lets the page's script read the game's state" ON)
 
+set(pt_fonts /usr/share/fonts/truetype/dejavu)
+# SHELL: keeps each option with its value (CMake would merge repeated options).
 set(pt_web_link_options
     -sUSE_PTHREADS=1
     # The scene loader and the navigation builder start threads; workers are made up front
@@ -21,13 +23,13 @@ set(pt_web_link_options
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PAWTOWN_WEB_DIR}/library-functions.json
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
     -lidbfs.js
-    --pre-js ${PAWTOWN_WEB_DIR}/pre.js
-    --shell-file ${PAWTOWN_WEB_DIR}/shell.html
-    --preload-file ${PAWTOWN_ROOT}/assets@/assets
+    "SHELL:--pre-js ${PAWTOWN_WEB_DIR}/pre.js"
+    "SHELL:--shell-file ${PAWTOWN_WEB_DIR}/shell.html"
+    "SHELL:--preload-file ${PAWTOWN_ROOT}/assets@/assets"
     # The UI's fonts, from Debian's fonts-dejavu-core, where the game looks for them.
-    --preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    --preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-    --exclude-file "*.py")
+    "SHELL:--preload-file ${pt_fonts}/DejaVuSans.ttf@${pt_fonts}/DejaVuSans.ttf"
+    "SHELL:--preload-file ${pt_fonts}/DejaVuSans-Bold.ttf@${pt_fonts}/DejaVuSans-Bold.ttf"
+    "SHELL:--exclude-file *.py")
 
 function(pt_web_program target)
   target_link_options(${target} PRIVATE ${pt_web_link_options})
