@@ -5,11 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/store/PrefsStore.h"
-#include "game/player/LateBound.h"
 #include "game/player/PlayerHud.h"
 #include "game/player/PlayerMoveController.h"
 #include "game/state/PlayerPrefsKey.h"
 #include "packages/nav_markers/OnScreenNavigator.h"
+#include "packages/quest/QuestGiver.h"
+#include "packages/quest/QuestJournal.h"
 
 PT_REGISTER_COMPONENT(OutDoorLoadDogs);
 
@@ -91,6 +92,6 @@ void OutDoorLoadDogs::Awake() {
   if (isLoadUI) engine.Instantiate(kHudTemplate, &GetTransform());
 
   if (PlayerHud* hud = PlayerHud::main.Get())
-    hud->BindPlayer(late_bound::Find(*dog, "QuestJournal", true),
-                    engine.FindObjectOfType("QuestGiver"), move);
+    hud->BindPlayer(dog->GetComponentInChildren<pt::QuestJournal>(true),
+                    engine.FindObjectOfType<pt::QuestGiver>(), move);
 }
