@@ -149,6 +149,28 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 25);
 }
 
+TEST_F(TownQuestsTest, EachVisitZoneCountsItsErrandOnlyOnceAccepted) {
+  struct Case {
+    const char* quest;
+    Vec3 inside;  // where the dog stands in the zone
+  };
+  const std::vector<Case> cases = {{"SwimPond", {-64, 0.2f, 64}},
+                                   {"RampClimb", {-40, 2.9f, -54}},
+                                   {"FairVisit", {58, 0.1f, -33}},
+                                   {"HomeVisit", {50, 0.1f, 55}}};
+  for (const Case& c : cases) {
+    Teleport(c.inside.x, c.inside.y, c.inside.z);
+    engine.RunFrames(5);
+    EXPECT_EQ(State(c.quest), QuestState::WaitingToStart) << c.quest;  // not accepted yet
+    Teleport(0, 0.05f, 0);
+    engine.RunFrames(5);
+    ASSERT_TRUE(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->AcceptQuest(c.quest));
+    Teleport(c.inside.x, c.inside.y, c.inside.z);
+    engine.RunFrames(5);
+    EXPECT_EQ(State(c.quest), QuestState::Successful) << c.quest;
+  }
+}
+
 TEST_F(TownQuestsTest, AfterTheTownExplorerTheNextVisitStartsAfresh) {
   QuestSystem& system = QuestSystem::Of(engine);
   for (const char* id : {"MailCall", "SwimPond", "RampClimb", "FairVisit", "HomeVisit"})
