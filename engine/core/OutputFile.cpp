@@ -41,35 +41,44 @@ std::string FolderOf(const std::string& path) {
 
 OutputKind ResolveOutput(const std::string& path, std::string& target, std::string& why) {
   std::error_code ec;
-  // Every link on the way, the last one included, is followed; a link to a name not taken
-  // yet resolves to that name (which the standard's weakly_canonical leaves as the link).
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    // The kernel followed every link. A FIFO or a device is opened by the name given (which
+    // may be a link like /dev/stdout that only the kernel can follow); a file is replaced at
+    // its real place, so a link to it stays a link.
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
+      target = path;
+      return OutputKind::Special;
+    }
+    if (S_ISREG(st.st_mode)) {
+      fs::path real = fs::canonical(path, ec);
+      target = ec ? path : real.string();
+      return OutputKind::File;
+    }
+    why = "'" + path + "' cannot be written: it is " +
+          (S_ISDIR(st.st_mode) ? "a folder" : "not a file, a FIFO or a character device");
+    return OutputKind::Refused;
+  }
+  if (errno != ENOENT) {
+    why = "'" + path + "' cannot be used: " + ErrnoText();
+    return OutputKind::Refused;
+  }
+  // A name not taken yet, or a link to one: the links are followed by hand to the name the
+  // file will get.
   fs::path resolved = path;
   for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, ec)); ++hops) {
     fs::path next = fs::read_symlink(resolved, ec);
     if (ec) break;
     resolved = next.is_absolute() ? next : resolved.parent_path() / next;
   }
-  fs::path canonical = fs::weakly_canonical(resolved, ec);
-  target = ec ? resolved.string() : canonical.string();
-  struct stat st {};
-  if (::stat(target.c_str(), &st) != 0) {
-    if (errno != ENOENT) {
-      why = "'" + path + "' cannot be used: " + ErrnoText();
-      return OutputKind::Refused;
-    }
-    struct stat folder {};
-    std::string dir = FolderOf(target);
-    if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-      why = "'" + path + "' cannot be written: the folder " + dir + " does not exist";
-      return OutputKind::Refused;
-    }
-    return OutputKind::File;
+  target = resolved.string();
+  struct stat folder {};
+  std::string dir = FolderOf(target);
+  if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    why = "'" + path + "' cannot be written: the folder " + dir + " does not exist";
+    return OutputKind::Refused;
   }
-  if (S_ISREG(st.st_mode)) return OutputKind::File;
-  if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) return OutputKind::Special;
-  why = "'" + path + "' cannot be written: it is " +
-        (S_ISDIR(st.st_mode) ? "a folder" : "not a file, a FIFO or a character device");
-  return OutputKind::Refused;
+  return OutputKind::File;
 }
 
 bool CheckOutputTarget(const std::string& path, std::string& error) {
