@@ -69,12 +69,13 @@ class AdsEvent {
   std::vector<AdsEventHandler> handlers_;
 };
 
-// Subscribers are added in code; the dump lists their targets' paths.
+// Subscribers are added in code (a copy of the manager starts without any); the dump lists their
+// targets' paths.
 template <>
 struct pt::FieldTraits<AdsEvent> {
   static bool Read(const Json& j, AdsEvent&, LoadContext&, std::string& err) {
-    if (j.is_null() || (j.is_array() && j.empty())) return true;
-    err = "subscribers are added in code, not in data";
+    if (j.is_null() || j.is_array()) return true;
+    err = "expected a list (subscribers are added in code)";
     return false;
   }
   static Json Write(const AdsEvent& e, DumpContext& ctx) {

@@ -52,6 +52,12 @@ TEST_F(AdsTest, ASecondManagerRemovesItsOwnObjectAndTheFirstStaysTheInstance) {
   UntilLoaded();
   EXPECT_EQ(Dump()["primary"]["loads"]["interstitial"], 1) << "the copy asked for nothing";
   EXPECT_TRUE(first.IsInterstitialReady());
+
+  // Gone, it reads null and a later manager takes over.
+  engine.Destroy(&first.GetGameObject());
+  EXPECT_FALSE(MobileAdsManager::Instance);
+  auto* next = engine.CreateObject("Ads again")->AddComponent<MobileAdsManager>();
+  EXPECT_EQ(MobileAdsManager::Instance.Get(), next);
 }
 
 TEST_F(AdsTest, TheGateHoldsEveryAdvertBackUntil23March2022At19AndLoadsStillHappen) {
