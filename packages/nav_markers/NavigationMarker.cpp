@@ -13,6 +13,7 @@ void NavigationMarker::Reflect(TypeBuilder<NavigationMarker>& t) {
   using M = NavigationMarker;
   t.Field("icon", &M::icon)
       .Field("color", &M::color)
+      .Field("letter", &M::letter)
       .Field("label", &M::label)
       .Field("minDistance", &M::minDistance)
       .Field("offset", &M::offset)

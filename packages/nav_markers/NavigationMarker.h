@@ -15,7 +15,8 @@ namespace pt {
 // component's enabled flag.
 class NavigationMarker : public Component {
  public:
-  SpriteRef icon;                     // null: the label's first letter
+  SpriteRef icon;                     // null: `letter` on the badge
+  std::string letter;                 // "": the label's first letter
   Vec4 color{1.0f, 0.54f, 0.24f, 1};  // the badge (accent orange)
   std::string label;                  // shown under the badge while the target is in view
   float minDistance = 4;              // closer than this (metres) the marker hides

@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kArrowDirections = 16;
 constexpr int kArrowPixels = 40;
+constexpr float kArrowRoom = 34;  // UI units beside a badge for its arrow
 
 // White arrow heads pointing every 22.5 degrees (0 = right, counter-clockwise), smoothed by
 // 4x4 samples a pixel; the badge's colour tints them.
@@ -38,7 +39,7 @@ const std::vector<SpriteRef>& ArrowSprites() {
         Vec2 q(glm::dot(p, ax), glm::dot(p, ay));
         for (int i = 0; i < 3; ++i) {
           Vec2 e = tri[(i + 1) % 3] - tri[i], r = q - tri[i];
-          if (e.x * r.y - e.y * r.x > 0) return false;
+          if (e.x * r.y - e.y * r.x < 0) return false;
         }
         return true;
       };
@@ -115,6 +116,7 @@ void OnScreenNavigator::Reflect(TypeBuilder<OnScreenNavigator>& t) {
   t.Field("playerCamera", &N::playerCamera)
       .Field("edgeMargin", &N::edgeMargin)
       .Field("badgeSize", &N::badgeSize)
+      .Field("bottomReserve", &N::bottomReserve)
       .Method("SetPlayerCamera", &N::SetPlayerCamera)
       .Method("Refresh", &N::Refresh);
 }
@@ -175,9 +177,11 @@ Vec4 OnScreenNavigator::BadgeArea(float scale) const {
   if (safe.width <= 0 || safe.height <= 0)
     safe =
         Rect{0, 0, static_cast<float>(app.ScreenWidth()), static_cast<float>(app.ScreenHeight())};
-  const float inset = (edgeMargin + badgeSize * 0.5f) * scale;
-  return Vec4(safe.x + inset, safe.y + inset, std::max(safe.width - 2 * inset, 0.0f),
-              std::max(safe.height - 2 * inset, 0.0f));
+  // Room for the badge and, beside it, the arrow that points off the screen.
+  const float inset = (edgeMargin + badgeSize * 0.5f + kArrowRoom) * scale;
+  const float bottom = std::max(bottomReserve, 0.0f) * scale;
+  return Vec4(safe.x + inset, safe.y + bottom + inset, std::max(safe.width - 2 * inset, 0.0f),
+              std::max(safe.height - bottom - 2 * inset, 0.0f));
 }
 
 OnScreenNavigator::Widget& OnScreenNavigator::WidgetAt(size_t index) {
@@ -233,7 +237,9 @@ void OnScreenNavigator::Dress(Widget& w, const NavigationMarker& marker) {
   w.arrow->color = marker.color;
   w.icon->sprite = marker.icon;
   w.icon->GetGameObject().SetActive(marker.icon != nullptr);
-  w.letter->SetText(marker.icon || marker.label.empty() ? "" : marker.label.substr(0, 1));
+  std::string letter = marker.letter;
+  if (letter.empty() && !marker.label.empty()) letter = marker.label.substr(0, 1);
+  w.letter->SetText(marker.icon ? "" : letter);
   w.label->SetText(marker.label);
 }
 
@@ -286,7 +292,7 @@ void OnScreenNavigator::Refresh() {
           w.arrowIndex = index;
           w.arrow->sprite = ArrowSprites()[index];
         }
-        w.arrowRect->anchoredPosition = p.direction * (badgeSize * 0.5f + 16);
+        w.arrowRect->anchoredPosition = p.direction * (badgeSize * 0.5f + kArrowRoom * 0.5f);
       }
     }
   }

@@ -24,6 +24,7 @@ class OnScreenNavigator : public Component {
   Handle<Camera> playerCamera;  // the main camera when unset
   float edgeMargin = 16;        // UI units kept clear inside the safe area
   float badgeSize = 64;         // UI units
+  float bottomReserve = 0;      // UI units at the bottom kept for the on-screen controls
 
   static void Reflect(TypeBuilder<OnScreenNavigator>& t);
   void Start() override;
@@ -39,7 +40,8 @@ class OnScreenNavigator : public Component {
   GameObject* Overlay() const { return canvas_.Get(); }
   // The camera's view as the placement needs it.
   static MarkerView ViewOf(const Camera& camera);
-  // The box badges' centres stay in: the safe area shrunk by the margin and half a badge.
+  // The box badges' centres stay in: the safe area shrunk by the margin, half a badge and the
+  // room for an arrow.
   Vec4 BadgeArea(float scale) const;
 
  private:

@@ -1313,6 +1313,8 @@ def scene():
         woods(),
         edges(),
         clouds(),
+        # Navigation markers on the active quests' targets and on a giver with an offer.
+        {"name": "QuestMarkers", "components": [{"type": "QuestMarkers"}]},
     ] + quests.roots()}
 
 

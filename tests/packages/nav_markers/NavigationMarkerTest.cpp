@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "packages/nav_markers/NavigationMarker.h"
@@ -109,9 +110,9 @@ TEST_F(NavigatorTest, EdgeBadgesStayInsideTheSafeArea) {
   // A notch on the left and a home bar at the bottom.
   engine.App().SetSafeArea(pt::Rect{90, 40, 1130, 680});
   const pt::Vec4 area = Area();
-  EXPECT_FLOAT_EQ(area.x, 90 + 16 + 32);
-  EXPECT_FLOAT_EQ(area.y, 40 + 16 + 32);
-  EXPECT_FLOAT_EQ(area.x + area.z, 90 + 1130 - 16 - 32);
+  EXPECT_FLOAT_EQ(area.x, 90 + 16 + 32 + 34);
+  EXPECT_FLOAT_EQ(area.y, 40 + 16 + 32 + 34);
+  EXPECT_FLOAT_EQ(area.x + area.z, 90 + 1130 - 16 - 32 - 34);
   pt::NavigationMarker& left = Marker(Vec3(-200, 0, 10), "Left");
   pt::NavigationMarker& back = Marker(Vec3(0, 0, -50), "Back");
   // In view on the screen but in the notch: it is pulled in to the area's border.
@@ -145,6 +146,16 @@ TEST_F(NavigatorTest, BadgesShowTheDistanceAnArrowAtTheEdgeAndHideUpClose) {
   EXPECT_TRUE(badges[0]->GetTransform().Find("Label")->GetGameObject().ActiveSelf());
   EXPECT_EQ(text(badges[1]), "90 m");
   EXPECT_TRUE(arrowShown(badges[1]));
+  // The arrow is a solid head pointing the way (right here): opaque towards its tip's side,
+  // clear in the corners.
+  auto* arrow = badges[1]->GetTransform().Find("Arrow")->GetGameObject().GetComponent<pt::Image>();
+  ASSERT_TRUE(arrow->sprite && arrow->sprite->picture);
+  const pt::Picture& pic = *arrow->sprite->picture;
+  auto alpha = [&](int x, int y) { return pic.rgba[(y * pic.width + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(pic.width / 2, pic.height / 2), 255);
+  EXPECT_EQ(alpha(pic.width / 2 + 12, pic.height / 2), 255);
+  EXPECT_EQ(alpha(pic.width / 2 - 16, pic.height / 2), 0);
+  EXPECT_EQ(alpha(1, 1), 0);
   // The badge sits where the marker says, in canvas units (scale 1 on this screen).
   EXPECT_EQ(pt::RectTransform::Of(*badges[0])->anchoredPosition, ahead.screenPosition);
 
@@ -159,6 +170,17 @@ TEST_F(NavigatorTest, BadgesShowTheDistanceAnArrowAtTheEdgeAndHideUpClose) {
   engine.Frame();
   EXPECT_EQ(ShownBadges().size(), 1u);
   EXPECT_TRUE(side.atEdge);
+}
+
+TEST_F(NavigatorTest, TheReserveAtTheBottomKeepsBadgesAboveTheControls) {
+  navigator->bottomReserve = 270;
+  const pt::Vec4 area = Area();
+  EXPECT_FLOAT_EQ(area.y, 270 + 16 + 32 + 34);
+  pt::NavigationMarker& back = Marker(Vec3(0, 0, -50), "Back");
+  pt::NavigationMarker& low = Marker(Vec3(80, -60, 20), "Low right");
+  engine.Frame();
+  EXPECT_NEAR(back.screenPosition.y, area.y, 0.01f);
+  EXPECT_GE(low.screenPosition.y, area.y - 0.01f);
 }
 
 TEST_F(NavigatorTest, WithoutACameraNothingIsPlaced) {
