@@ -57,12 +57,22 @@ std::string UsageText() {
          "  --input FILE               scripted input, one JSON object a line\n"
          "  --record FILE              record every input event, for --input to replay\n"
          "  --state-out FILE           write the game's state as JSON at exit\n"
+         "  --state-at N               also write it at the end of frame N (repeatable)\n"
          "  --screenshot FILE          write a PNG of the frame given by --screenshot-frame\n"
          "  --screenshot-frame N       the frame to capture (default the last)\n"
          "  --audio-out FILE           write the whole run's sound as a WAV file\n"
          "  --setting PATH=VALUE       a settings.json value for this run (repeatable)\n"
          "  --ads PRESET               both ad networks: fill, empty, fail, showfail, slow, never\n"
          "  --help                     this text\n";
+}
+
+std::string StateAtFile(const std::string& stateOut, int64_t frame) {
+  const size_t slash = stateOut.find_last_of('/');
+  size_t dot = stateOut.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    dot = stateOut.size();
+  return stateOut.substr(0, dot) + "-" + std::to_string(frame) + stateOut.substr(dot);
 }
 
 std::string DefaultDataFolder() {
@@ -112,6 +122,14 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         return false;
       }
       out.now = t;
+    } else if (flag == "--state-at") {
+      if (!value(v)) return false;
+      int64_t n = 0;
+      if (!ParseWhole(v, n) || n < 1) {
+        error = "--state-at wants a frame number from 1 (got '" + v + "')";
+        return false;
+      }
+      out.stateAt.push_back(n);
     } else if (flag == "--frames" || flag == "--screenshot-frame") {
       if (!value(v)) return false;
       int64_t n = 0;
@@ -153,6 +171,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
       error = "unknown option '" + flag + "' (see --help)";
       return false;
     }
+  }
+  if (!out.stateAt.empty() && out.stateOut.empty()) {
+    error = "--state-at needs --state-out FILE (the dumps are named after it)";
+    return false;
   }
   if (out.headless && !out.screenshot.empty()) {
     error =

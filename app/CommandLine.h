@@ -23,6 +23,8 @@ struct Options {
   std::string inputFile, stateOut, screenshot, audioOut;
   std::string record;  // --record: write the session's input here
   int64_t screenshotFrame = -1;
+  // --state-at: frames at whose end the state is also written (see StateAtFile).
+  std::vector<int64_t> stateAt;
   bool help = false;
   std::set<std::string> given;        // the flags on the command line
   std::vector<std::string> settings;  // --setting PATH=VALUE, in order
@@ -32,6 +34,9 @@ struct Options {
 // Parses argv; false with a message for the player in `error`.
 bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error);
 std::string UsageText();
+// Where --state-at N writes: the --state-out name with "-N" before its extension
+// (state.json -> state-40.json).
+std::string StateAtFile(const std::string& stateOut, int64_t frame);
 // $XDG_DATA_HOME/pawtown, or ~/.local/share/pawtown.
 std::string DefaultDataFolder();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -143,6 +144,11 @@ int main(int argc, char** argv) {
     last = now;
     engine.Frame(delta);
     backends.AfterFrame(engine, options);
+    const int64_t frame = engine.GetTime().FrameCount();
+    if (std::find(options.stateAt.begin(), options.stateAt.end(), frame) != options.stateAt.end() &&
+        !WriteOutputFile(app::StateAtFile(options.stateOut, frame),
+                         DumpState(engine).dump(1) + "\n", error))
+      Log::Error("Cannot write the state dump of frame " + std::to_string(frame) + ": " + error);
 #ifndef __EMSCRIPTEN__  // the browser paces frames and stops them in a hidden tab
     // Out of focus the game stands still, as a phone game does in the background; the time
     // spent waiting is not game time.

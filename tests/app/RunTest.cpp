@@ -57,6 +57,7 @@ TEST_F(RunTest, RefusesWhatItCannotRunWithAClearMessage) {
       {{"--headless", "--input", "/nonexistent/in.jsonl"}, 2, "/nonexistent/in.jsonl"},
       {{"--headless", "--frames", "x"}, 2, "--frames"},
       {{"--headless", "--screenshot", "s.png"}, 2, "--screenshot needs rendering"},
+      {{"--headless", "--state-at", "5"}, 2, "--state-at needs --state-out"},
       // Refused before the run, not after it: a folder that does not exist, a folder as file.
       {{"--headless", "--frames", "2", "--state-out", "/nonexistent/dir/s.json"},
        2,
