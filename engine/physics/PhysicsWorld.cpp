@@ -22,15 +22,6 @@ using physics::ToBt;
 using physics::ToQuat;
 using physics::ToVec;
 
-namespace {
-
-// Bodies sleep once slower than these for two seconds (Bullet's defaults let a slowly rolling
-// ball fall asleep).
-constexpr float kSleepLinear = 0.2f;
-constexpr float kSleepAngular = 0.2f;
-
-}  // namespace
-
 // --- Set-up ------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -79,6 +70,23 @@ void PhysicsWorld::LoadSettings() {
       gravity_ = Vec3(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
     else
       Log::Error(where + " \"gravity\": expected three numbers");
+  }
+  if (section.contains("sleeping")) {
+    const auto& sleep = section["sleeping"];
+    auto read = [&](const char* key, float& out) {
+      if (!sleep.contains(key)) return;
+      if (sleep[key].is_number() && sleep[key].get<float>() >= 0)
+        out = sleep[key].get<float>();
+      else
+        Log::Error(where + " \"sleeping\" \"" + key + "\": expected a number of 0 or more");
+    };
+    if (!sleep.is_object()) {
+      Log::Error(where + " \"sleeping\": expected an object");
+    } else {
+      read("linearVelocity", sleepLinear_);
+      read("angularVelocity", sleepAngular_);
+      read("time", sleepTime_);
+    }
   }
   if (section.contains("defaultMaterial")) {
     std::string err;
@@ -224,7 +232,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
   b.body_->setFlags(b.body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.body_->setCollisionFlags(b.body_->getCollisionFlags() |
                              btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  b.body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  b.body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
   b.body_->setDamping(0, 0);
   b.seenVersion_ = b.GetTransform().Version();
   b.dirty_ = true;
@@ -774,6 +782,7 @@ void PhysicsWorld::Step(float dt) {
       b->preStepRotation_ = ToQuat(body.getWorldTransform().getRotation());
     }
   }
+  gDeactivationTime = sleepTime_;  // Bullet keeps it for all worlds
   bullet_->world.stepSimulation(dt, 0);
   ++steps_;
   if (anyContinuous) SweepContinuousBodies();

@@ -205,6 +205,8 @@ class PhysicsWorld : public Service {
   std::vector<std::pair<int, Rigidbody*>> moved_;  // bodies to write back, with their depth
   int stepHook_ = 0;
   PhysicMaterial defaultMaterial_;
+  // Bodies fall asleep once slower than these (units/s, radians/s) for `sleepTime_` seconds.
+  float sleepLinear_ = 0.2f, sleepAngular_ = 0.2f, sleepTime_ = 2.0f;
   uint32_t guardedLayers_ = 0;  // bodies on these layers are fished out from under the ground
 };
 

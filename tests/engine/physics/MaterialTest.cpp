@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/physics/MeshCollider.h"
 
 #include "engine/physics/PhysicMaterial.h"
 #include "tests/engine/physics/PhysicsWorldFixture.h"
@@ -63,6 +67,50 @@ TEST_F(PhysicsFixture, BouncinessMakesABallBounce) {
   }
   EXPECT_LT(peak[0], 0.4f);
   EXPECT_GT(peak[1], 1.2f);
+}
+
+// Bodies come to rest on box and mesh ground and fall asleep after the settings' "sleeping"
+// "time" at rest (2 s in the game's file).
+TEST(Sleeping, RestingBodiesFallAsleepAfterTheSetTime) {
+  namespace fs = std::filesystem;
+  for (float time : {2.0f, 0.5f}) {
+    SCOPED_TRACE(time);
+    const fs::path assets = TempFolder();
+    Json settings =
+        Json::parse(std::ifstream(fs::path(HeadlessConfig().assetsPath) / "settings.json"));
+    settings["physics"]["sleeping"]["time"] = time;
+    std::ofstream(assets / "settings.json") << settings.dump();
+    EngineConfig config = HeadlessConfig();
+    config.assetsPath = assets.string();
+    Engine engine{config};
+    GameObject* ground = engine.CreateObject("Mesh");
+    ground->AddComponent<MeshCollider>()->SetHeightGrid(std::vector<float>(6 * 6, 0.0f), 6, 6,
+                                                        2.0f);
+    GameObject* slab = engine.CreateObject("Slab");
+    slab->GetTransform().SetPosition(Vec3(-5, -0.5f, 5));
+    slab->AddComponent<BoxCollider>()->size = Vec3(6, 1, 6);
+    std::vector<Rigidbody*> bodies;
+    for (const Vec3& at : {Vec3(4, 0.4f, 4), Vec3(7, 0.4f, 6), Vec3(-5, 0.4f, 5), Vec3(-4, 0.4f, 3)}) {
+      GameObject* o = engine.CreateObject("Body");
+      o->GetTransform().SetPosition(at);
+      if (bodies.size() % 2)
+        o->AddComponent<SphereCollider>()->radius = 0.3f;
+      else
+        o->AddComponent<BoxCollider>()->size = Vec3(0.6f);
+      bodies.push_back(o->AddComponent<Rigidbody>());
+    }
+    auto run = [&](float seconds) {
+      const int steps = static_cast<int>(seconds / 0.02f);
+      auto& world = engine.GetService<PhysicsWorld>();
+      const int target = world.StepCount() + steps;
+      while (world.StepCount() < target) engine.Frame();
+    };
+    run(0.3f);  // landed
+    run(time * 0.5f);
+    for (Rigidbody* b : bodies) EXPECT_FALSE(b->IsSleeping());
+    run(time * 0.5f + 0.6f);
+    for (Rigidbody* b : bodies) EXPECT_TRUE(b->IsSleeping()) << b->GetTransform().Position().x;
+  }
 }
 
 }  // namespace
