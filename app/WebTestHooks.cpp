@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/StateDump.h"
 #include "engine/input/InputScript.h"
+#include "game/state/PlayerPrefsKey.h"
 
 extern "C" {
 
@@ -24,6 +25,15 @@ EMSCRIPTEN_KEEPALIVE const char* pawtown_state_json() {
 EMSCRIPTEN_KEEPALIVE void pawtown_input(const char* lines) {
   if (pt::Engine* engine = pt::app::BrowserEngine())
     engine->GetService<pt::InputScript>().LoadText(lines, "page");
+}
+
+// The game's own ways of changing the player's progress, as the HUD and the menu call them.
+EMSCRIPTEN_KEEPALIVE void pawtown_add_coins(int coins) {
+  if (pt::app::BrowserEngine()) PlayerPrefsKey::AddGameCoins(coins);
+}
+
+EMSCRIPTEN_KEEPALIVE void pawtown_select_dog(int dog) {
+  if (pt::app::BrowserEngine()) PlayerPrefsKey::SelectDog(dog);
 }
 }
 #endif
