@@ -14,7 +14,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
   return FromPcm(std::move(name), std::move(pcm));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
+void AudioClip::Fill(PcmData pcm) {
   if (pcm.sampleRate <= 0) pcm.sampleRate = kSampleRate;
   bool keep16 = !pcm.samples16.empty() && pcm.sampleRate == kSampleRate &&
                 (pcm.channels == 1 || pcm.channels == 2);
@@ -26,13 +26,12 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
     pcm.samples16 = {};
   }
   if (keep16) {
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->name_ = std::move(name);
-    clip->channels_ = pcm.channels;
-    clip->frames_ = pcm.Frames();
-    pcm.samples16.resize(clip->frames_ * clip->channels_);
-    clip->samples_ = std::move(pcm.samples16);
-    return clip;
+    channels_ = pcm.channels;
+    frames_ = pcm.Frames();
+    pcm.samples16.resize(frames_ * channels_);
+    samples_ = std::move(pcm.samples16);
+    ready_.store(true, std::memory_order_release);
+    return;
   }
   if (pcm.channels != 1 && pcm.channels != 2) {
     // Fold anything else to mono rather than misreading the interleaving.
@@ -48,17 +47,27 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
     pcm = std::move(mono);
   }
   if (pcm.sampleRate != kSampleRate) pcm = Resample(pcm, kSampleRate);
-  std::shared_ptr<AudioClip> clip(new AudioClip());
-  clip->name_ = std::move(name);
-  clip->channels_ = pcm.channels;
-  clip->frames_ = pcm.Frames();
-  clip->samples_.resize(clip->frames_ * clip->channels_);
+  channels_ = pcm.channels;
+  frames_ = pcm.Frames();
+  samples_.resize(frames_ * channels_);
   // The same rounding as a 16-bit file read back: v / 32768 becomes v again.
-  for (size_t i = 0; i < clip->samples_.size(); ++i) {
+  for (size_t i = 0; i < samples_.size(); ++i) {
     float s = pcm.samples[i];
     float v = std::isfinite(s) ? std::round(std::clamp(s, -1.0f, 1.0f) * 32768.0f) : 0.0f;
-    clip->samples_[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+    samples_[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
   }
+  ready_.store(true, std::memory_order_release);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Pending(std::string name) {
+  std::shared_ptr<AudioClip> clip(new AudioClip());
+  clip->name_ = std::move(name);
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, PcmData pcm) {
+  auto clip = Pending(std::move(name));
+  clip->Fill(std::move(pcm));
   return clip;
 }
 
@@ -72,9 +81,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& path, std::str
 
 PcmData AudioClip::ToPcm() const {
   PcmData pcm;
-  pcm.samples.resize(samples_.size());
-  for (size_t i = 0; i < samples_.size(); ++i) pcm.samples[i] = samples_[i] * kSampleScale;
-  pcm.channels = channels_;
+  const std::vector<int16_t>& data = Data();
+  pcm.samples.resize(data.size());
+  for (size_t i = 0; i < data.size(); ++i) pcm.samples[i] = data[i] * kSampleScale;
+  pcm.channels = Channels();
   pcm.sampleRate = kSampleRate;
   return pcm;
 }

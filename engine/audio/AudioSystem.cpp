@@ -8,6 +8,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -20,25 +21,9 @@ int64_t FramesAt(double seconds) {
   return std::max<int64_t>(0, std::llround(seconds * AudioSystem::kSampleRate));
 }
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::error_code ec;
-  fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string temp = path + ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) return false;
-  }
-  fs::rename(temp, path, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
-}
-
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backgroundRenders_(!engine.Headless()) {
   // Created part-way through a frame, the system still mixes that whole frame.
   const Time& time = engine.GetTime();
   mixed_ = FramesAt(time.UnscaledTime() - time.UnscaledDeltaTime());
@@ -135,19 +120,22 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& resourcePath, std::string&
     PcmData pcm;
     pcm.prefer16 = true;
     std::string cacheError;
-    if (!fs::is_regular_file(file) || !DecodeAudioFile(file, pcm, cacheError)) {
-      // Rendered once per data folder. The 16-bit file's own samples are played, so a first
-      // run sounds exactly like every later one.
-      std::vector<uint8_t> bytes = EncodeWav16(entry->render());
+    if (fs::is_regular_file(file) && DecodeAudioFile(file, pcm, cacheError)) {
+      clip = AudioClip::FromPcm(resourcePath, std::move(pcm));
+    } else if (backgroundRenders_) {
+      // Rendered once per data folder, off the main thread: the clip plays once it is made.
       RemoveOldSoundCaches();
-      if (!WriteBytes(file, bytes))
-        Log::Warning("Sound cache: cannot write " + file + "; the sound is made again next run");
-      if (!DecodeWav(bytes.data(), bytes.size(), pcm, cacheError)) {
-        error = "sound \"" + resourcePath + "\": " + cacheError;
-        return nullptr;
-      }
+      auto pending = AudioClip::Pending(resourcePath);
+      if (!renderer_) renderer_ = std::make_unique<SoundRenderer>();
+      renderer_->Queue(pending, *entry, file);
+      clip = pending;
+    } else {
+      RemoveOldSoundCaches();
+      std::string warning;
+      if (!RenderSoundToCache(*entry, file, pcm, warning, error)) return nullptr;
+      if (!warning.empty()) Log::Warning(warning);
+      clip = AudioClip::FromPcm(resourcePath, std::move(pcm));
     }
-    clip = AudioClip::FromPcm(resourcePath, std::move(pcm));
   }
   clips_[resourcePath] = clip;
   return clip;
@@ -271,7 +259,19 @@ void AudioSystem::SourceGains(AudioSource& source, AudioListener* listener, floa
   right = base * (right2 * (1 - blend) + right3 * blend);
 }
 
+void AudioSystem::SetBackgroundRendering(bool on) {
+  backgroundRenders_ = on;
+}
+
+void AudioSystem::WaitForRenders() {
+  if (!renderer_) return;
+  renderer_->Wait();
+  for (const std::string& m : renderer_->TakeMessages()) Log::Warning(m);
+}
+
 void AudioSystem::MixFrame() {
+  if (renderer_)
+    for (const std::string& m : renderer_->TakeMessages()) Log::Warning(m);
   int64_t target = FramesAt(engine_.GetTime().UnscaledTime());
   if (target <= mixed_) {
     block_.clear();

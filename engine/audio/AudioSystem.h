@@ -17,6 +17,7 @@ namespace pt {
 
 class AudioSource;
 class AudioListener;
+class SoundRenderer;
 
 // The engine's sound: mixes every playing source once per frame (after the late hooks) into
 // that frame's share of samples, 48 kHz stereo, by the engine's clock. Without a device (the
@@ -57,6 +58,13 @@ class AudioSystem : public Service {
   AudioMixerPtr MainMixer();
   // Where synthesized sounds are rendered (under the data folder).
   std::string SoundCacheFolder() const;
+  // Whether a sound missing from the cache is rendered on a thread of its own (LoadClip then
+  // hands out a clip that fills, and starts sounding, when the render is done): on with a
+  // window, off headless, where every run must repeat exactly.
+  void SetBackgroundRendering(bool on);
+  bool BackgroundRendering() const { return backgroundRenders_; }
+  // Blocks until every background render asked for is done.
+  void WaitForRenders();
 
   // --- Mixing ------------------------------------------------------------------------------
   // Paused, every source holds where it is and the output is silent, as a phone app's sound
@@ -100,9 +108,11 @@ class AudioSystem : public Service {
   AudioDevice device_;
   AudioCapture capture_;
   // Clips stay shared while anything holds them and are freed after: a minute of stereo
-  // music is 25 MB, and a scene change should not keep the last scene's loop.
+  // music is 11 MB, and a scene change should not keep the last scene's loop.
   std::map<std::string, std::weak_ptr<const AudioClip>> clips_;
   std::map<std::string, AudioMixerPtr> mixers_;
+  bool backgroundRenders_ = false;
+  std::unique_ptr<SoundRenderer> renderer_;
   bool warnedNoListener_ = false, warnedListeners_ = false;
   bool oldCachesRemoved_ = false;
   bool paused_ = false;

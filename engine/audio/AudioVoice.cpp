@@ -6,6 +6,12 @@ namespace pt {
 
 bool AdvanceVoice(AudioVoice& voice, size_t frames) {
   if (voice.Ended()) return false;
+  if (!voice.clip->Ready()) {
+    // Its clip is still being made: it keeps the game's clock and sounds once it is ready,
+    // where it would be by then.
+    voice.position += frames;
+    return true;
+  }
   size_t length = voice.clip->Frames();
   if (length == 0) return false;
   voice.position += frames;
@@ -18,9 +24,16 @@ bool AdvanceVoice(AudioVoice& voice, size_t frames) {
 
 bool MixVoice(AudioVoice& voice, float* out, size_t frames, float left, float right) {
   if (voice.Ended()) return false;
+  if (!voice.clip->Ready()) {
+    // Its clip is still being made: it keeps the game's clock and sounds once it is ready,
+    // where it would be by then.
+    voice.position += frames;
+    return true;
+  }
   const AudioClip& clip = *voice.clip;
   const size_t length = clip.Frames();
   if (length == 0) return false;
+  if (voice.loop && voice.position >= length) voice.position %= length;
   left *= voice.scale;
   right *= voice.scale;
   if (!voice.mixed) {

@@ -15,7 +15,8 @@ struct AudioVoice {
   float gainLeft = 0, gainRight = 0;
   bool mixed = false;  // false until the first block: that one starts at its gains directly
 
-  bool Ended() const { return !clip || (!loop && position >= clip->Frames()); }
+  // A voice of a clip still being made goes on (silently) until the clip is there.
+  bool Ended() const { return !clip || (!loop && clip->Ready() && position >= clip->Frames()); }
 };
 
 // Adds `frames` frames of `voice` to the interleaved stereo `out`, its gains ramping from the

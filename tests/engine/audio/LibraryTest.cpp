@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synth.h"
@@ -64,6 +65,49 @@ TEST(LibraryTest, ClipsByResourcePathAreRenderedOnceIntoTheDataFolder) {
   reread.prefer16 = true;
   ASSERT_TRUE(DecodeAudioFile(cacheFile, reread, error)) << error;
   EXPECT_EQ(reread.samples16, first);
+}
+
+// With a window, a sound missing from the cache is made off the main thread: the clip is handed
+// out at once, a source playing it is silent until it is ready and then sounds where the
+// game's clock has it (so a replay matches), and the render lands in the cache like any other.
+TEST(LibraryTest, ABackgroundRenderStartsItsSoundWhenReady) {
+  EngineConfig config = HeadlessConfig();
+  config.dataPath = TempFolder();
+  std::vector<int16_t> made;
+  {
+    Engine engine(config);
+    auto& audio = engine.GetService<AudioSystem>();
+    EXPECT_FALSE(audio.BackgroundRendering()) << "headless runs repeat exactly";
+    audio.SetBackgroundRendering(true);
+    AudioClipPtr sound = audio.LoadClip("Audio/LevelUp");  // a tenth of a second to make
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->Ready());
+    EXPECT_EQ(sound->Frames(), 0u);
+    EXPECT_EQ(audio.LoadClip("Audio/LevelUp"), sound);
+    auto* source = engine.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->clip = sound;
+    source->loop = true;
+    source->Play();
+    engine.Frame();
+    EXPECT_TRUE(source->IsPlaying()) << "waiting for its clip";
+    const auto& block = audio.LastBlock();
+    EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](float x) { return x == 0; }));
+
+    audio.WaitForRenders();
+    ASSERT_TRUE(sound->Ready());
+    EXPECT_GT(sound->Length(), 1.5f);
+    EXPECT_TRUE(fs::is_regular_file(audio.SoundCacheFolder() + "/Audio/LevelUp.wav"));
+    engine.Frame();
+    EXPECT_NEAR(source->Time(), 2.0 / 30, 1e-3) << "in time with the clock";
+    EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](float x) { return x != 0; }));
+    made = sound->Data();
+
+    // Ending the engine with a render under way waits for it and drops the rest.
+    audio.LoadClip("Audio/Success");
+    audio.LoadClip("Audio/Explosion");
+  }
+  Engine engine(config);
+  EXPECT_EQ(engine.GetService<AudioSystem>().LoadClip("Audio/LevelUp")->Data(), made);
 }
 
 TEST(LibraryTest, RendersOfEarlierVersionsAreRemoved) {
