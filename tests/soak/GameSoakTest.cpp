@@ -123,7 +123,7 @@ TEST(GameSoakTest, RandomPlayThroughEveryScreenStaysSoundAndBounded) {
   const int frames = FramesAsked();
   std::map<std::string, size_t> firstCount;  // live objects when a scene was first checked
   std::map<std::string, int> framesIn;
-  long baseline = 0, peak = 0;
+  [[maybe_unused]] long baseline = 0, peak = 0;  // only read outside sanitized builds
   for (int frame = 1; frame <= frames; ++frame) {
     soak.Frame();
     const std::string scene = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
