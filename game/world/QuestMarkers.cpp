@@ -32,25 +32,39 @@ pt::NavigationMarker* QuestMarkers::MarkerFor(const std::string& path) const {
   return nullptr;
 }
 
-void QuestMarkers::Update() {
+void QuestMarkers::Rescan() {
   pt::Engine& engine = GetEngine();
-  // Wanted state per marker: shown when any giver or quest asks for it (givers first, so a
-  // giver that is also a quest's target keeps the giver's look).
-  std::map<pt::NavigationMarker*, bool> wanted;
+  givers_.clear();
   for (pt::QuestGiver* giver : engine.FindObjectsOfType<pt::QuestGiver>()) {
-    pt::NavigationMarker* marker = MarkerFor(giver->GetGameObject().Path());
-    if (!marker) marker = Bind(giver->GetGameObject(), giver->GetGameObject().Name(), true);
-    wanted[marker] = wanted[marker] || !giver->Offers().empty();
+    givers_.emplace_back(giver);
+    if (!MarkerFor(giver->GetGameObject().Path()))
+      Bind(giver->GetGameObject(), giver->GetGameObject().Name(), true);
   }
   for (pt::Quest* quest : pt::QuestSystem::Of(engine).Quests()) {
+    if (!quest || quest->placeholder || quest->target.empty() || MarkerFor(quest->target)) continue;
+    // A target of another scene, or one not built yet, is looked for again next time.
+    if (pt::GameObject* object = engine.FindObject(quest->target))
+      Bind(*object, quest->title, false);
+  }
+}
+
+void QuestMarkers::Update() {
+  pt::Engine& engine = GetEngine();
+  const double now = engine.GetTime().UnscaledTime();
+  if (now >= nextScan_) {
+    Rescan();
+    nextScan_ = now + 2.0;
+  }
+  // Wanted state per marker: shown when any giver or quest asks for it.
+  std::map<pt::NavigationMarker*, bool> wanted;
+  for (const auto& giver : givers_)
+    if (giver)
+      if (pt::NavigationMarker* marker = MarkerFor(giver->GetGameObject().Path()))
+        wanted[marker] = wanted[marker] || !giver->Offers().empty();
+  for (pt::Quest* quest : pt::QuestSystem::Of(engine).Quests()) {
     if (!quest || quest->placeholder || quest->target.empty()) continue;
-    pt::NavigationMarker* marker = MarkerFor(quest->target);
-    if (!marker) {
-      pt::GameObject* object = engine.FindObject(quest->target);
-      if (!object) continue;  // a target of another scene, or not built yet
-      marker = Bind(*object, quest->title, false);
-    }
-    wanted[marker] = wanted[marker] || quest->state == pt::QuestState::Active;
+    if (pt::NavigationMarker* marker = MarkerFor(quest->target))
+      wanted[marker] = wanted[marker] || quest->state == pt::QuestState::Active;
   }
   for (auto& [marker, show] : wanted)
     if (marker->IsEnabled() != show) marker->SetEnabled(show);
