@@ -274,8 +274,10 @@ def tips():
     exp = obj("Exp", [placed((0.5, 0.5), (0, -44), (300, 44)), text("+0Exp", 30, COIN)],
               ident="taskExp")
     reward = obj("RewardTips", [placed((0.5, 0.5), (0, 160), (480, 60)),
-                                text("", 38, WHITE)], [backdrop, exp], ident="task",
-                 active=False)
+                                text("", 38, WHITE),
+                                {"type": "CanvasGroup", "fields": {"blocksRaycasts": False}},
+                                {"type": "TipSlide", "fields": {"holdSeconds": 2.3}}],
+                 [backdrop, exp], ident="task", active=False)
     return [level_up, no_mount, reward]
 
 
