@@ -4,7 +4,7 @@
 // once with every advert filling and once with none.
 //
 // Each step adds its input and says what the game must show afterwards; the game's later
-// screens and places (the mail and a quest, biting, riding, the store, the farm, the puzzle)
+// screens and places (Mayor Mabel's errands, biting, riding, the store, the farm, the puzzle)
 // come in as steps of their own, in the order a player meets them.
 #include <gtest/gtest.h>
 
@@ -101,11 +101,28 @@ const std::vector<Step>& Steps() {
          EXPECT_NE(now.Object("Spawn/Animal"), nullptr);
          EXPECT_NE(now.Object("Spawn/UI/MainPanel/PauseButton"), nullptr);
        }},
+      {"read the mail: the mail call is done and pays",
+       [](Script& s, int start) {
+         // The mailbox is a few steps behind, to the left: turn round, walk up to it, wait for
+         // the letter to open, close it.
+         s.At(start, {{"stick", {1, 0}}});
+         s.At(start + 65, {{"stick", {0, 0.5}}});
+         s.At(start + 105, {{"stick", {0, 0}}});
+         s.Click(start + 185, "CentreSquare/Mailbox/MailCanvas/MailPanel/Paper/CloseButton");
+         return start + 200;
+       },
+       [](const Dump& now, const Dump& before, bool) {
+         EXPECT_EQ(now.json["quests"]["MailCall"]["state"], "Successful");
+         EXPECT_EQ(now.Pref("GameCoins", 200), before.Pref("GameCoins", 200) + 10);
+         EXPECT_EQ(now.Scene(), "Town");
+       }},
       {"the stick walks the dog across the square",
        [](Script& s, int start) {
-         s.At(start, {{"stick", {0, 1}}});
-         s.At(start + 60, {{"stick", {0, 0}}});
-         return start + 70;
+         // A quarter turn away from the mailbox, then two seconds of running.
+         s.At(start, {{"stick", {1, 0}}});
+         s.At(start + 45, {{"stick", {0, 1}}});
+         s.At(start + 105, {{"stick", {0, 0}}});
+         return start + 115;
        },
        [](const Dump& now, const Dump& before, bool) {
          const Json* dog = now.Object("Spawn/Animal");
@@ -113,7 +130,7 @@ const std::vector<Step>& Steps() {
          ASSERT_TRUE(dog && was);
          float dx = (*dog)["position"][0].get<float>() - (*was)["position"][0].get<float>();
          float dz = (*dog)["position"][2].get<float>() - (*was)["position"][2].get<float>();
-         EXPECT_GT(std::hypot(dx, dz), 10.0f);  // two seconds of running
+         EXPECT_GT(std::hypot(dx, dz), 10.0f);
          EXPECT_EQ(now.Scene(), "Town");
        }},
       {"pause, then back to the menu (past an advert when one fills)",
@@ -129,8 +146,8 @@ const std::vector<Step>& Steps() {
            EXPECT_GT(now.AdvertsShown(), before.AdvertsShown());
          else
            EXPECT_EQ(now.AdvertsShown(), 0);
-         // Leaving the town saved its quests; the chosen dog stays.
-         EXPECT_TRUE(now.Has("Townindex_0"));
+         // Leaving the town saved its quests (the mail call as done); the chosen dog stays.
+         EXPECT_EQ(now.Pref("Townindex_0", -1), 2);
          EXPECT_EQ(now.Pref("StateDog_0", 0), 2);
          EXPECT_EQ(now.Pref("CurrentDog", 0), 0);
        }},
