@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,10 +57,35 @@ std::string Fixture(const std::string& name) {
   return SourceDir() + "/tests/fixtures/" + name;
 }
 
+namespace {
+
+// Folders made by TempFolder, removed when the test program ends: a game's data folder holds
+// its sound cache, tens of megabytes, and thousands of runs filled the disk.
+// PAWTOWN_KEEP_TEST_FOLDERS=1 keeps them to look at. Only the process that made them removes
+// them (a forked child's exit must not pull its parent's folders away).
+struct MadeFolders {
+  pid_t owner = getpid();
+  std::vector<std::string> paths;
+  ~MadeFolders() {
+    if (getpid() != owner || std::getenv("PAWTOWN_KEEP_TEST_FOLDERS")) return;
+    std::error_code ec;
+    for (const std::string& p : paths) std::filesystem::remove_all(p, ec);
+  }
+};
+
+MadeFolders& Made() {
+  static MadeFolders folders;
+  return folders;
+}
+
+}  // namespace
+
 std::string TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pawtown-test-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
-  return made ? std::string(made) : std::filesystem::temp_directory_path().string();
+  if (!made) return std::filesystem::temp_directory_path().string();
+  Made().paths.push_back(made);
+  return made;
 }
 
 }  // namespace pt::test

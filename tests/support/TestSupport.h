@@ -33,7 +33,8 @@ EngineConfig HeadlessConfig();
 // Path of a file under tests/fixtures/.
 std::string Fixture(const std::string& name);
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, removed with everything in it when
+// the test program ends.
 std::string TempFolder();
 
 }  // namespace pt::test
