@@ -26,6 +26,7 @@ namespace {
 constexpr Vec2 kCard{920, 620};
 constexpr float kRowWidth = 860;
 constexpr float kGap = 12;
+constexpr float kToastTop = -24, kToastUnderHud = -192;
 const Vec2 kTopLeft{0, 1}, kTopCentre{0.5f, 1}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f},
     kRight{1, 0.5f}, kBottomCentre{0.5f, 0};
 
@@ -406,7 +407,8 @@ void QuestUI::FitCard(Window& w) {
 void QuestUI::Update() {
   FitCard(dialogue_);
   FitCard(journal_);
-  const bool ownJournal = !(HudHasJournal() && HudHasJournal()());
+  const bool hud = HudHasJournal() && HudHasJournal()();
+  const bool ownJournal = !hud;
   if (journalButton_ && journalButton_->ActiveSelf() != ownJournal)
     journalButton_->SetActive(ownJournal);
   const bool talk = talkGiver_ && !DialogueOpen() && !JournalOpen();
@@ -418,12 +420,13 @@ void QuestUI::Update() {
     ShowNextToast();
     return;
   }
-  // In over 0.25 s, out over the last 0.35 s, sliding down a little as it comes.
+  // In over 0.25 s, out over the last 0.35 s, sliding down a little as it comes; under the
+  // HUD's top row when there is one.
   const float in = std::clamp(static_cast<float>(age / 0.25), 0.0f, 1.0f);
   const float out = std::clamp(static_cast<float>((toastSeconds - age) / 0.35), 0.0f, 1.0f);
   toastGroup_->alpha = std::min(in, out);
   if (auto* rt = toast_->GetComponent<RectTransform>())
-    rt->anchoredPosition = Vec2(0, -24 + 30 * (1 - in));
+    rt->anchoredPosition = Vec2(0, (hud ? kToastUnderHud : kToastTop) + 30 * (1 - in));
 }
 
 }  // namespace pt
