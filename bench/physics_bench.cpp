@@ -1,12 +1,13 @@
 // Physics: a world of 300 dynamic boxes and capsules, 50 triggers and a ground stepped 600
 // times through the engine (contacts and trigger events delivered to components), against the
-// same world stepped with Bullet alone (contacts read from its manifolds). And ray casts in a
+// same world stepped with Bullet alone (the same events read from its manifolds). And ray casts in a
 // town of 2,000 static boxes, through the engine's query against Bullet's own ray test.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -132,6 +133,7 @@ struct RawWorld {
     world.addCollisionObject(ground.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     ground->forceActivationState(ISLAND_SLEEPING);
+    ground->setUserIndex(kGroundTag);
     statics.push_back(std::move(ground));
     for (int i = 0; i < kBodies; ++i) {
       btCollisionShape* shape = i % 2 == 0 ? static_cast<btCollisionShape*>(&boxShape)
@@ -143,6 +145,7 @@ struct RawWorld {
       info.m_startWorldTransform =
           btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
       auto body = std::make_unique<btRigidBody>(info);
+      body->setUserIndex(kBodyTag);
       body->setSleepingThresholds(0.2f, 0.2f);
       body->setDamping(0, 0.05f);
       world.addRigidBody(body.get());
@@ -156,6 +159,7 @@ struct RawWorld {
       t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
       t->forceActivationState(DISABLE_DEACTIVATION);
+      t->setUserIndex(kTriggerTag);
       world.addCollisionObject(t.get(), btBroadphaseProxy::SensorTrigger,
                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
       statics.push_back(std::move(t));
@@ -165,16 +169,34 @@ struct RawWorld {
     for (auto& b : bodies) world.removeRigidBody(b.get());
     for (auto& s : statics) world.removeCollisionObject(s.get());
   }
-  // Touching points after a step, as a plain Bullet program would read its contacts.
-  long CountContacts() {
+  // The events a plain Bullet program would hand to its game objects after a step, counted as
+  // the engine's Counter components count them: per touching pair, each side that listens (the
+  // bodies and the trigger zones, not the ground) hears its touching points for a collision,
+  // one event for a trigger, and one event when the pair stops touching.
+  long CountEvents() {
     long n = 0;
+    current.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      long points = 0;
       for (int k = 0; k < m->getNumContacts(); ++k)
-        if (m->getContactPoint(k).getDistance() <= 0) ++n;
+        if (m->getContactPoint(k).getDistance() <= 0) ++points;
+      if (points == 0) continue;
+      const btCollisionObject* a = m->getBody0();
+      const btCollisionObject* b = m->getBody1();
+      const int listeners = (a->getUserIndex() != kGroundTag) + (b->getUserIndex() != kGroundTag);
+      const bool trigger = a->getUserIndex() == kTriggerTag || b->getUserIndex() == kTriggerTag;
+      n += listeners * (trigger ? 1 : points);
+      current.emplace(std::minmax(a, b), listeners);
     }
+    for (const auto& [pair, listeners] : previous)
+      if (!current.count(pair)) n += listeners;  // exits
+    std::swap(previous, current);
     return n;
   }
+  static constexpr int kGroundTag = 0, kBodyTag = 1, kTriggerTag = 2;
+  using Pair = std::pair<const btCollisionObject*, const btCollisionObject*>;
+  std::map<Pair, int> previous, current;
 };
 
 void Physics_RawBullet(benchmark::State& state) {
@@ -186,7 +208,7 @@ void Physics_RawBullet(benchmark::State& state) {
       state.ResumeTiming();
       for (int i = 0; i < kSteps; ++i) {
         raw->world.stepSimulation(kStep, 0);
-        events += raw->CountContacts();
+        events += raw->CountEvents();
       }
       state.PauseTiming();
     }
