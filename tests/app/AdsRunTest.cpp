@@ -68,6 +68,33 @@ TEST_P(AdsRunTest, EachPresetsRunRepeatsByteForByte) {
   EXPECT_EQ(coins, 200 + 50 * p.rewardsGranted);
 }
 
+// A session recorded with an ads preset and settings replays with them from the recording alone.
+TEST(AdsRecordingTest, ThePresetAndSettingsOfARecordedSessionReplay) {
+  std::string folder = TempFolder();
+  std::string recording = folder + "/session.jsonl", live = folder + "/live.json",
+              replay = folder + "/replay.json";
+  RunResult r = RunGame({"--headless", "--scene", "AdsLab", "--ads", "empty", "--setting",
+                         "adNetworks.video.fillRate=1", "--frames", "90", "--data-dir",
+                         folder + "/data", "--record", recording, "--state-out", live},
+                        folder);
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunGame({"--headless", "--input", recording, "--state-out", replay}, folder);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string dump = ReadFile(live);
+  EXPECT_EQ(FirstDifference(dump, ReadFile(replay)), "");
+  auto state = nlohmann::json::parse(dump);
+  int managers = 0;
+  for (const auto& o : state["objects"]) {
+    if (o["path"] != "MobileAdsManager") continue;
+    ++managers;
+    EXPECT_EQ(o["components"][0]["ready"], (nlohmann::json{{"interstitial", false},
+                                                           {"rewarded", false},
+                                                           {"video", true},
+                                                           {"rewardedVideo", true}}));
+  }
+  EXPECT_EQ(managers, 1);
+}
+
 // Only a full fill shows the rewarded ad (and then a transition advert that holds the scene);
 // with nothing to show the transition leads to the menu at once; when every show fails the
 // transition's video fails too and the player stays.
