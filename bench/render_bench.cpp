@@ -1,12 +1,15 @@
 // Rendering: a town-like scene of 2,000 primitives with 20 materials at 1280x720, drawn by the
-// engine's renderer (Render_Engine) against the same triangles drawn by a minimal GL loop with
-// the same shaders, a static instance buffer and no per-frame work on the CPU (Render_RawGL).
-// Both draw the sun's shadow map, the lit and fogged scene into a 4x multisampled buffer, the
-// sky, and resolve to the window, and wait for the GPU every frame. They need a GL context (SDL's
-// offscreen driver works without a display) and are skipped without one.
+// engine's renderer (Render_Engine) against the same work drawn by a minimal GL loop
+// (Render_RawGL): the same shaders, sun, shadow volume and lighting, the engine's culling done
+// once up front (the props in view and the casters in the sun's shadow volume) into static
+// instance buffers, and no per-frame work on the CPU. Both draw the sun's shadow map, the lit and
+// fogged scene into a 4x multisampled buffer, the sky, and resolve to the window, and wait for
+// the GPU every frame; their counters count the same draws and triangles over both passes.
+// They need a GL context (SDL's offscreen driver works without a display) and are skipped
+// without one.
 //
-// Renderer visibility: the engine's per-frame pass (frustum test of every renderer against every
-// camera, hook bookkeeping) against a plain loop testing the same boxes against the same planes.
+// Renderer visibility: the engine's per-frame pass (the renderer grid culled against every
+// camera, hook bookkeeping) against a plain loop testing every box against the same planes.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -26,6 +29,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowMap.h"
 
 namespace {
 
@@ -33,7 +37,6 @@ constexpr int kRenderers = 2000;
 constexpr int kMaterials = 20;
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kSamples = 4;
-constexpr int kShadowSize = 2048;
 
 pt::EngineConfig Config() {
   pt::EngineConfig c;
@@ -166,17 +169,26 @@ std::unique_ptr<pt::Engine> OpenEngine(benchmark::State& state) {
   return engine;
 }
 
-void Render_Engine(benchmark::State& state) {
-  auto engine = OpenEngine(state);
-  if (!engine) return;
-  pt::GameObject* cam = engine->CreateObject("Main Camera");
+// The camera and the sun both sides draw with.
+pt::Camera* AddCameraAndSun(pt::Engine& engine, pt::Light*& sun) {
+  pt::GameObject* cam = engine.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
   cam->GetTransform().SetPosition(kCameraPosition);
   cam->GetTransform().SetEulerAngles(kCameraEuler);
-  cam->AddComponent<pt::Camera>()->farClipPlane = 300;
-  pt::GameObject* sun = engine->CreateObject("Sun");
-  sun->GetTransform().SetEulerAngles(pt::Vec3(50, 35, 0));
-  sun->AddComponent<pt::Light>()->type = pt::Light::Type::Directional;
+  auto* camera = cam->AddComponent<pt::Camera>();
+  camera->farClipPlane = 300;
+  pt::GameObject* light = engine.CreateObject("Sun");
+  light->GetTransform().SetEulerAngles(pt::Vec3(50, 35, 0));
+  sun = light->AddComponent<pt::Light>();
+  sun->type = pt::Light::Type::Directional;
+  return camera;
+}
+
+void Render_Engine(benchmark::State& state) {
+  auto engine = OpenEngine(state);
+  if (!engine) return;
+  pt::Light* sun = nullptr;
+  AddCameraAndSun(*engine, sun);
   BuildDrawnTown(*engine);
   auto& render = engine->GetService<pt::RenderSystem>();
   engine->Frame();  // uploads meshes, builds batches once
@@ -192,17 +204,25 @@ void Render_Engine(benchmark::State& state) {
 }
 BENCHMARK(Render_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The plain alternative: the same shaders, meshes and instances, set up once.
+pt::Vec3 ToLinear(const pt::Vec3& c) {
+  return glm::pow(glm::max(c, pt::Vec3(0)), pt::Vec3(2.2f));
+}
+
+// The plain alternative: the same shaders, meshes, sun, shadow volume and lighting, with the
+// engine's culling done once (the scene and camera stand still): the props in view, near
+// first, and the casters in the sun's shadow volume, each in a static instance buffer.
 struct RawGl {
   GLuint mesh = 0, shadow = 0, sky = 0;
   struct Batch {
     GLuint vao = 0, vbo = 0, ibo = 0, instances = 0;
     GLsizei indices = 0, count = 0;
   };
-  std::vector<Batch> batches;
+  std::vector<Batch> shadowBatches, batches;
   GLuint emptyVao = 0, shadowFbo = 0, shadowTexture = 0, sceneFbo = 0, color = 0, depth = 0;
   GLuint resolveFbo = 0, resolveTexture = 0;
   int triangles = 0;
+  pt::Mat4 shadowMatrix{1};
+  pt::Vec3 sunDir{0, 1, 0}, sunColor{1};
 
   static GLuint Compile(GLenum type, const char* body, bool fragment) {
     std::string source = pt::shaders::WithHeader(body, false, fragment);
@@ -223,73 +243,96 @@ struct RawGl {
     return p;
   }
 
-  void Build(const std::vector<Prop>& props) {
+  Batch MakeBatch(pt::PrimitiveType kind, const std::vector<const Prop*>& props) {
+    const pt::Mesh& m = *pt::Mesh::Primitive(kind);
+    std::vector<float> vertices;
+    for (size_t i = 0; i < m.vertices.size(); ++i)
+      vertices.insert(vertices.end(),
+                      {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, m.normals[i].x,
+                       m.normals[i].y, m.normals[i].z, m.uv[i].x, m.uv[i].y});
+    std::vector<float> instances;
+    for (const Prop* p : props) {
+      const float* model = glm::value_ptr(p->model);
+      instances.insert(instances.end(), model, model + 16);
+      instances.insert(instances.end(), {p->color.r, p->color.g, p->color.b, p->color.a});
+      instances.insert(instances.end(), {1, 1, 0, 0});
+    }
+    Batch b;
+    b.indices = static_cast<GLsizei>(m.triangles.size());
+    b.count = static_cast<GLsizei>(props.size());
+    triangles += b.indices / 3 * b.count;
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 3; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, a == 2 ? 2 : 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a * 3) * 4));
+    }
+    glGenBuffers(1, &b.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)), m.triangles.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &b.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+                 instances.data(), GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 6; ++a) {
+      glEnableVertexAttribArray(3 + a);
+      glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 24 * sizeof(float),
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a) * 16));
+      glVertexAttribDivisor(3 + a, 1);
+    }
+    return b;
+  }
+
+  void Build(const std::vector<Prop>& props, const pt::Camera& camera, const pt::Light& sun,
+             const pt::Environment& env) {
     mesh = Program(pt::shaders::kMeshVertex, pt::shaders::kMeshFragment);
     shadow = Program(pt::shaders::kShadowVertex, pt::shaders::kShadowFragment);
     sky = Program(pt::shaders::kSkyVertex, pt::shaders::kSkyFragment);
     glGenVertexArrays(1, &emptyVao);
+    sunDir = -glm::normalize(sun.GetTransform().Forward());
+    sunColor = pt::Vec3(sun.color) * sun.intensity * pt::Vec3(env.sunTint);
+    shadowMatrix = pt::ShadowMatrixFor(camera, sunDir);
+    const pt::Frustum view = camera.ViewFrustum(), volume = pt::Frustum::FromMatrix(shadowMatrix);
+    const pt::Vec3 eye = camera.GetTransform().Position();
     for (pt::PrimitiveType kind : kKinds) {
       const pt::Mesh& m = *pt::Mesh::Primitive(kind);
-      std::vector<float> vertices;
-      for (size_t i = 0; i < m.vertices.size(); ++i)
-        vertices.insert(vertices.end(),
-                        {m.vertices[i].x, m.vertices[i].y, m.vertices[i].z, m.normals[i].x,
-                         m.normals[i].y, m.normals[i].z, m.uv[i].x, m.uv[i].y});
-      std::vector<float> instances;
+      std::vector<const Prop*> seen, casting;
       for (const Prop& p : props) {
         if (p.kind != kind) continue;
-        const float* model = glm::value_ptr(p.model);
-        instances.insert(instances.end(), model, model + 16);
-        instances.insert(instances.end(), {p.color.r, p.color.g, p.color.b, p.color.a});
-        instances.insert(instances.end(), {1, 1, 0, 0});
+        pt::Bounds3 b = pt::Bounds3::Transformed(p.model, m.boundsMin, m.boundsMax);
+        if (view.Intersects(b)) seen.push_back(&p);
+        if (volume.Intersects(b)) casting.push_back(&p);
       }
-      Batch b;
-      b.indices = static_cast<GLsizei>(m.triangles.size());
-      b.count = static_cast<GLsizei>(instances.size() / 24);
-      triangles += b.indices / 3 * b.count;
-      glGenVertexArrays(1, &b.vao);
-      glBindVertexArray(b.vao);
-      glGenBuffers(1, &b.vbo);
-      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                   vertices.data(), GL_STATIC_DRAW);
-      for (GLuint a = 0; a < 3; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, a == 2 ? 2 : 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(a * 3) * 4));
-      }
-      glGenBuffers(1, &b.ibo);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)),
-                   m.triangles.data(), GL_STATIC_DRAW);
-      glGenBuffers(1, &b.instances);
-      glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
-                   instances.data(), GL_STATIC_DRAW);
-      for (GLuint a = 0; a < 6; ++a) {
-        glEnableVertexAttribArray(3 + a);
-        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, 24 * sizeof(float),
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(a) * 16));
-        glVertexAttribDivisor(3 + a, 1);
-      }
-      batches.push_back(b);
+      auto distance = [&](const Prop* p) { return glm::length(pt::Vec3(p->model[3]) - eye); };
+      std::stable_sort(seen.begin(), seen.end(),
+                       [&](const Prop* a, const Prop* b) { return distance(a) < distance(b); });
+      if (!casting.empty()) shadowBatches.push_back(MakeBatch(kind, casting));
+      if (!seen.empty()) batches.push_back(MakeBatch(kind, seen));
     }
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, pt::kShadowMapSize, pt::kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
-
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, kWidth, kHeight);
@@ -311,18 +354,12 @@ struct RawGl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void Draw(const pt::Mat4& view, const pt::Mat4& proj, const pt::Vec3& cameraPos) {
-    pt::Environment env;
-    pt::Vec3 sunDir = glm::normalize(pt::Vec3(-0.45f, 0.8f, -0.4f));
-    pt::Mat4 lightView = glm::lookAt(pt::Vec3(0), -sunDir, pt::Vec3(0, 1, 0));
-    pt::Vec3 focus = pt::Vec3(lightView * pt::Vec4(cameraPos + pt::Vec3(0, -10, 25), 1));
-    pt::Mat4 lightProj = glm::ortho(focus.x - 38, focus.x + 38, focus.y - 38, focus.y + 38,
-                                    -focus.z - 120, -focus.z + 120);
-    pt::Mat4 shadowMatrix = lightProj * lightView;
+  void Draw(const pt::Mat4& view, const pt::Mat4& proj, const pt::Vec3& cameraPos,
+            const pt::Environment& env) {
     auto set = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, pt::kShadowMapSize, pt::kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -332,7 +369,7 @@ struct RawGl {
     glDisable(GL_CULL_FACE);
     glUseProgram(shadow);
     glUniformMatrix4fv(set(shadow, "uViewProj"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    for (const Batch& b : batches) {
+    for (const Batch& b : shadowBatches) {
       glBindVertexArray(b.vao);
       glDrawElementsInstanced(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr, b.count);
     }
@@ -352,14 +389,17 @@ struct RawGl {
     glUniformMatrix4fv(set(mesh, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(bias));
     glUniform3fv(set(mesh, "uCameraPos"), 1, glm::value_ptr(cameraPos));
     glUniform3fv(set(mesh, "uSunDir"), 1, glm::value_ptr(sunDir));
-    glUniform3f(set(mesh, "uSunColor"), 1.0f, 0.9f, 0.7f);
-    glUniform3f(set(mesh, "uAmbientSky"), 0.4f, 0.5f, 0.7f);
-    glUniform3f(set(mesh, "uAmbientGround"), 0.2f, 0.18f, 0.15f);
+    glUniform3fv(set(mesh, "uSunColor"), 1, glm::value_ptr(ToLinear(sunColor)));
+    pt::Vec3 ambientSky = ToLinear(pt::Vec3(env.ambientSkyColor)) * env.ambientIntensity;
+    pt::Vec3 ambientGround = ToLinear(pt::Vec3(env.ambientGroundColor)) * env.ambientIntensity;
+    glUniform3fv(set(mesh, "uAmbientSky"), 1, glm::value_ptr(ambientSky));
+    glUniform3fv(set(mesh, "uAmbientGround"), 1, glm::value_ptr(ambientGround));
     glUniform1f(set(mesh, "uShadowStrength"), env.shadowStrength);
     glUniform1i(set(mesh, "uShadows"), 1);
     glUniform1i(set(mesh, "uLit"), 1);
-    glUniform3f(set(mesh, "uFogColor"), 0.6f, 0.8f, 0.9f);
-    glUniform2f(set(mesh, "uFogRange"), env.fogStartDistance, env.fogEndDistance);
+    glUniform3fv(set(mesh, "uFogColor"), 1, glm::value_ptr(ToLinear(pt::Vec3(env.fogColor))));
+    glUniform2f(set(mesh, "uFogRange"), env.fog ? env.fogStartDistance : 0,
+                env.fog ? env.fogEndDistance : 0);
     glUniform1i(set(mesh, "uTexture"), 0);
     glUniform1i(set(mesh, "uShadowMap"), 1);
     glUniform1i(set(mesh, "uPointCount"), 0);
@@ -384,6 +424,8 @@ struct RawGl {
     glUniform3fv(set(sky, "uHorizon"), 1, glm::value_ptr(pt::Vec3(env.skyHorizonColor)));
     glUniform3fv(set(sky, "uGround"), 1, glm::value_ptr(pt::Vec3(env.skyGroundColor)));
     glUniform3fv(set(sky, "uSunDir"), 1, glm::value_ptr(sunDir));
+    pt::Vec3 glow = glm::min(sunColor, pt::Vec3(1)) * pt::Vec3(1.0f, 0.9f, 0.7f);
+    glUniform3fv(set(sky, "uSunGlow"), 1, glm::value_ptr(glow));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -400,6 +442,7 @@ struct RawGl {
   }
 
   void Release() {
+    for (Batch& b : shadowBatches) batches.push_back(b);
     for (Batch& b : batches) {
       GLuint buffers[] = {b.vbo, b.ibo, b.instances};
       glDeleteBuffers(3, buffers);
@@ -419,24 +462,22 @@ struct RawGl {
 void Render_RawGL(benchmark::State& state) {
   auto engine = OpenEngine(state);  // only for the window and its context
   if (!engine) return;
-  pt::GameObject* camObject = engine->CreateObject("Camera");
-  camObject->GetTransform().SetPosition(kCameraPosition);
-  camObject->GetTransform().SetEulerAngles(kCameraEuler);
-  auto* cam = camObject->AddComponent<pt::Camera>();
-  cam->farClipPlane = 300;
+  pt::Light* sun = nullptr;
+  pt::Camera* cam = AddCameraAndSun(*engine, sun);
   BuildDrawnTown(*engine);
+  const pt::Environment env = engine->GetService<pt::RenderSettings>().environment;
   RawGl raw;
-  raw.Build(TownProps(*engine));
+  raw.Build(TownProps(*engine), *cam, *sun, env);
   pt::Mat4 view = cam->ViewMatrix(), proj = cam->ProjectionMatrix();
-  raw.Draw(view, proj, kCameraPosition);
+  raw.Draw(view, proj, kCameraPosition, env);
   glFinish();
   for (auto _ : state) {
-    raw.Draw(view, proj, kCameraPosition);
+    raw.Draw(view, proj, kCameraPosition, env);
     glFinish();
   }
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draws"] = static_cast<double>(raw.batches.size() * 2 + 1);
+  state.counters["draws"] = static_cast<double>(raw.shadowBatches.size() + raw.batches.size() + 1);
   state.counters["triangles"] = raw.triangles;
   raw.Release();
 }

@@ -2,7 +2,8 @@
 //  - laying out and drawing a list screen (a scroll view with a grid of 60 cells, each a
 //    picture box and a label) through scene objects, against the same cell rects computed
 //    with the layout arithmetic alone into a flat draw list;
-//  - drawing a label whose layout is cached, against laying the same text out every frame;
+//  - drawing a label whose layout is cached, against laying the same text out every frame and
+//    emitting the same draw quads;
 //  - the input device's frame (on-screen controls, keys, gamepad, script), against reading the
 //    same keys straight from the engine's input.
 #include <benchmark/benchmark.h>
@@ -171,9 +172,23 @@ void BM_Label_LayoutEveryFrame(benchmark::State& state) {
   FontAtlas* atlas = engine.GetService<FontLibrary>().Get(theme::kFont, theme::kBody);
   TextLayoutOptions opt;
   opt.maxWidth = 600;
+  // The same draw quads as the label emits, from a layout made anew every frame.
+  PictureRef picture = atlas->GetPicture();
+  UIDrawList out;
   for (auto _ : state) {
     TextLayout layout = atlas->Layout(kParagraph, opt);
-    benchmark::DoNotOptimize(layout.glyphs.data());
+    out.clear();
+    for (const PlacedGlyph& g : layout.glyphs) {
+      Draw2DItem item;
+      item.kind = Draw2DItem::Kind::Picture;
+      item.picture = picture;
+      item.alphaOnly = true;
+      item.color = Vec4(1);
+      item.box = {100 + g.x0, 400 + g.y0, g.x1 - g.x0, g.y1 - g.y0};
+      item.uv = Vec4(g.u0, g.v0, g.u1, g.v1);
+      out.push_back(std::move(item));
+    }
+    benchmark::DoNotOptimize(out.data());
   }
 }
 BENCHMARK(BM_Label_LayoutEveryFrame);

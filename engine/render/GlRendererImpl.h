@@ -17,6 +17,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Texture.h"
 
 namespace pt {
@@ -28,9 +29,6 @@ struct Draw2DItem;
 struct Environment;
 
 namespace gl {
-
-constexpr int kShadowSize = 2048;
-constexpr float kShadowHalfExtent = 38;
 
 inline Vec3 ToLinear(const Vec3& c) {
   return glm::pow(glm::max(c, Vec3(0)), Vec3(2.2f));

@@ -14,16 +14,13 @@
 
 namespace pt {
 
-namespace {
-
 Mat4 ShadowMatrixFor(const Camera& camera, const Vec3& sunDir) {
-  // Around what the camera looks at, snapped to whole texels so edges stay still.
   Vec3 focus = camera.GetTransform().Position() +
                camera.GetTransform().Forward() * (kShadowHalfExtent * 0.7f);
   Mat4 lightView =
       glm::lookAt(Vec3(0), -sunDir, std::abs(sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0));
   Vec3 f = Vec3(lightView * Vec4(focus, 1));
-  float texel = 2 * kShadowHalfExtent / kShadowSize;
+  float texel = 2 * kShadowHalfExtent / kShadowMapSize;
   f.x = std::floor(f.x / texel) * texel;
   f.y = std::floor(f.y / texel) * texel;
   Mat4 lightProj =
@@ -31,8 +28,6 @@ Mat4 ShadowMatrixFor(const Camera& camera, const Vec3& sunDir) {
                  f.y + kShadowHalfExtent, -f.z - 120, -f.z + 120);
   return lightProj * lightView;
 }
-
-}  // namespace
 
 void GlRenderer::Impl::CollectCasters(RenderSystem& system, Camera& camera,
                                       const Frustum& shadowFrustum,
@@ -56,7 +51,7 @@ void GlRenderer::Impl::RenderShadows(RenderSystem& system, Camera& camera, const
   std::sort(casters.begin(), casters.end(),
             [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
