@@ -13,11 +13,15 @@
 
 extern "C" {
 
-// The state dump (as --state-out writes it) as JSON text, valid until the next call.
+// The state dump (as --state-out writes it) with the app's pause and focus, as JSON text
+// valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* pawtown_state_json() {
   static std::string text;
   pt::Engine* engine = pt::app::BrowserEngine();
-  text = engine ? pt::DumpState(*engine).dump() : "{}";
+  if (!engine) return "{}";
+  nlohmann::json state = pt::DumpState(*engine);
+  state["app"] = {{"paused", engine->App().IsPaused()}, {"focused", engine->App().IsFocused()}};
+  text = state.dump();
   return text.c_str();
 }
 

@@ -192,6 +192,22 @@ async function phoneTest(browser) {
   check(pref(s, 'CurrentDog') === 2, 'dog 2 is the chosen dog');
   await page.waitForTimeout(1000);  // the write back to IndexedDB is asynchronous
 
+  // The tab hidden (headless Chromium hides no tab, so the page's visibility is set and the
+  // browser's event sent as a browser does): the game pauses at once; shown, it resumes.
+  const setVisible = (visible) => page.evaluate((v) => {
+    Object.defineProperty(document, 'hidden', { value: !v, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: v ? 'visible' : 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, visible);
+  await setVisible(false);
+  s = await state(page);
+  check(s.app.paused && !s.app.focused,
+        `a hidden tab pauses the game (paused ${s.app.paused}, focused ${s.app.focused})`);
+  await setVisible(true);
+  await waitFrames(page, 3);
+  s = await state(page);
+  check(!s.app.paused && s.app.focused, 'shown again, the game resumes');
+
   await page.reload();
   s = await waitForScene(page, 'GameScene', 60000);
   check(s !== null, 'after a reload the menu comes up again');
