@@ -1,7 +1,8 @@
 // Physics: a world of 300 dynamic boxes and capsules, 50 triggers and a ground stepped 600
 // times through the engine (contacts and trigger events delivered to components), against the
-// same world stepped with Bullet alone (the same events read from its manifolds). And ray casts in a
-// town of 2,000 static boxes, through the engine's query against Bullet's own ray test.
+// same world stepped with Bullet alone (the same events read from its manifolds). And ray
+// casts in towns of 2,000 and 20,000 static boxes, through the engine's query against
+// Bullet's own ray test.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
