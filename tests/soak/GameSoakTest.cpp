@@ -24,6 +24,13 @@
 namespace pt::test {
 namespace {
 
+#ifdef PAWTOWN_SANITIZED
+// The sanitizers keep freed memory back for a while, so resident memory says nothing there.
+constexpr bool kCheckMemory = false;
+#else
+constexpr bool kCheckMemory = true;
+#endif
+
 int FramesAsked() {
   if (const char* v = std::getenv("PAWTOWN_SOAK_GAME_FRAMES"); v && std::atoi(v) > 0)
     return std::atoi(v);
@@ -164,13 +171,11 @@ TEST(GameSoakTest, RandomPlayThroughEveryScreenStaysSoundAndBounded) {
     EXPECT_GE(framesIn.size(), 3u) << "the random player got stuck:" << visited;
   }
   Log::SetEcho(true);
-#ifndef PAWTOWN_SANITIZED
-  if (baseline > 0) {
+  if (kCheckMemory && baseline > 0) {
     std::printf("resident memory at frame 10,000: %ld KB, highest after: %ld KB\n", baseline / 1024,
                 peak / 1024);
     EXPECT_LT(static_cast<double>(peak), baseline * 1.05) << "memory grows";
   }
-#endif
 }
 
 }  // namespace
