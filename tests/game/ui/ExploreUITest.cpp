@@ -15,6 +15,7 @@
 #include "game/state/PlayerPrefsKey.h"
 #include "game/ui/ExploreUI.h"
 #include "game/ui/PauseMenu.h"
+#include "tests/game/ui/HudTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -53,27 +54,11 @@ class FakeBasket : public pt::Component {
 };
 PT_REGISTER_COMPONENT(FakeBasket);
 
-// The HUD's music is rendered once for the whole test program: every test's data folder
-// shares one sound cache.
-void ShareSoundCache(pt::Engine& engine) {
-  namespace fs = std::filesystem;
-  static const struct Shared {
-    std::string folder = pt::test::TempFolder();
-    ~Shared() {
-      std::error_code ec;
-      fs::remove_all(folder, ec);
-    }
-  } shared;
-  std::error_code ec;
-  fs::create_directory_symlink(shared.folder,
-                               fs::path(engine.App().PersistentDataPath()) / "SoundCache", ec);
-}
-
 class ExploreUITest : public ::testing::Test {
  protected:
   ExploreUITest() {
     PlayerPrefsKey::ResetRunTimeFields();
-    ShareSoundCache(engine);
+    hud_test::ShareSoundCache(engine);
     GameObject* dog = engine.CreateObject("Dog");
     player = dog->AddComponent<Player>();
     hudObject = engine.Instantiate("OutDoor/UI");

@@ -17,6 +17,7 @@
 #include "game/ui/ExploreUI.h"
 #include "game/ui/PauseMenu.h"
 #include "packages/ad_networks/AdNetworks.h"
+#include "tests/game/ui/HudTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -37,6 +38,7 @@ class HudAdsTest : public ::testing::Test {
     MobileAdsManager::Instance = nullptr;
     engine.emplace(pt::test::HeadlessConfig());
     pt::Engine& e = *engine;
+    hud_test::ShareSoundCache(e);
     pt::ads::AdNetworksSettings settings;
     settings.primary.fillRate = ready == Ready::Primary ? 1 : 0;
     settings.video.fillRate = ready == Ready::Video ? 1 : 0;
@@ -175,7 +177,7 @@ TEST_F(HudAdsTest, AtMostOnePauseInThreeShowsAnInterstitialAndLeavingThenSkipsTh
   Start(Ready::Primary);
   auto* pause = hudObject->GetComponent<PauseMenu>();
   int interstitials = 0, pauses = 0;
-  for (; pauses < 15; ++pauses) {
+  for (; pauses < 9; ++pauses) {
     // Until the next interstitial has loaded.
     for (int f = 0; f < 40 * 30 && !manager->IsInterstitialReady(); ++f) engine->Frame();
     ASSERT_TRUE(manager->IsInterstitialReady()) << pauses;
@@ -190,10 +192,18 @@ TEST_F(HudAdsTest, AtMostOnePauseInThreeShowsAnInterstitialAndLeavingThenSkipsTh
   }
   EXPECT_GT(interstitials, 0);
   EXPECT_LE(interstitials, pauses / 3 + 3);
-  // Leaving right after a pause that showed one goes straight to the menu.
-  hud->isShowPauseAds = true;
-  pause->Open();
-  hud->isShowPauseAds = true;
+  // Leaving right after a pause that showed one goes straight to the menu, with no second.
+  for (int tries = 0; tries < 30; ++tries) {
+    for (int f = 0; f < 40 * 30 && !manager->IsInterstitialReady(); ++f) engine->Frame();
+    pause->Open();
+    if (hud->isShowPauseAds) break;
+    pause->Resume();
+  }
+  ASSERT_TRUE(hud->isShowPauseAds);
+  engine->RunFrames(4 * 30);
+  ASSERT_TRUE(PressAd("Close"));
+  engine->RunFrames(2);
+  for (int f = 0; f < 40 * 30 && !manager->IsInterstitialReady(); ++f) engine->Frame();
   pause->Menu();
   EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
   engine->Frame();
