@@ -66,6 +66,20 @@ bool Decode(const uint8_t* data, size_t size, Picture& out, std::string& error) 
   return true;
 }
 
+bool ReadSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
+    error = size == 0 ? "no image data" : "image data too large";
+    return false;
+  }
+  int channels = 0;
+  if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) {
+    const char* reason = stbi_failure_reason();
+    error = std::string("cannot decode image: ") + (reason ? reason : "unknown format");
+    return false;
+  }
+  return true;
+}
+
 bool Decode(const std::vector<uint8_t>& data, Picture& out, std::string& error) {
   return Decode(data.data(), data.size(), out, error);
 }

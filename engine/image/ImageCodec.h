@@ -15,6 +15,8 @@ namespace image {
 bool Decode(const uint8_t* data, size_t size, Picture& out, std::string& error);
 bool Decode(const std::vector<uint8_t>& data, Picture& out, std::string& error);
 bool Load(const std::string& path, Picture& out, std::string& error);
+// The width and height a PNG or JPEG declares, read from its header without decoding pixels.
+bool ReadSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error);
 
 bool EncodePng(const Picture& picture, std::vector<uint8_t>& out, std::string& error);
 // Quality 1..100; JPEG has no alpha, so it is dropped.
