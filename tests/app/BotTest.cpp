@@ -4,7 +4,7 @@
 // once with every advert filling and once with none.
 //
 // Each step adds its input and says what the game must show afterwards; the game's later
-// screens and places (Mayor Mabel's errands, biting, riding, the store, the farm, the puzzle)
+// screens and places (an errand done, biting, riding, the store, the farm, the puzzle)
 // come in as steps of their own, in the order a player meets them.
 #include <gtest/gtest.h>
 
@@ -116,9 +116,29 @@ const std::vector<Step>& Steps() {
          EXPECT_EQ(now.Pref("GameCoins", 200), before.Pref("GameCoins", 200) + 10);
          EXPECT_EQ(now.Scene(), "Town");
        }},
+      {"Mayor Mabel's errands: Talk, Accept starts one",
+       [](Script& s, int start) {
+         // From the mailbox, across the square to her podium; within three metres "Talk".
+         s.At(start, {{"stick", {1, 0}}});
+         s.At(start + 63, {{"stick", {0, 0.5}}});
+         s.At(start + 116, {{"stick", {0, 0}}});
+         s.Click(start + 128, "QuestUI/TalkButton");
+         s.Click(start + 140, "QuestUI/DialoguePanel/Safe/Card/Body/Content/Row/Accept");
+         s.Click(start + 150, "QuestUI/DialoguePanel/Safe/Card/CloseButton");
+         return start + 160;
+       },
+       [](const Dump& now, const Dump&, bool) {
+         int active = 0;
+         for (const char* errand : {"SwimPond", "RampClimb", "FairVisit", "HomeVisit"})
+           active += now.json["quests"][errand]["state"] == "Active";
+         EXPECT_EQ(active, 1);
+         const Json* panel = now.Object("QuestUI/DialoguePanel");
+         ASSERT_NE(panel, nullptr);
+         EXPECT_FALSE((*panel)["active"].get<bool>());  // closed again: the stick is the dog's
+       }},
       {"the stick walks the dog across the square",
        [](Script& s, int start) {
-         // A quarter turn away from the mailbox, then two seconds of running.
+         // A quarter turn away from the podium, then two seconds of running.
          s.At(start, {{"stick", {1, 0}}});
          s.At(start + 45, {{"stick", {0, 1}}});
          s.At(start + 105, {{"stick", {0, 0}}});
