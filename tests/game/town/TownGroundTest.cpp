@@ -39,14 +39,24 @@ class TownGroundTest : public ::testing::TestWithParam<int> {
   PlayerMoveController* dog = nullptr;
 };
 
-// A hundred seconds of play from each start; the soak (tools/soak) plays far longer.
+// A hundred seconds of play from each start (five, from three of them, under the sanitizers); the
+// soak (tools/soak) plays far longer.
 TEST_P(TownGroundTest, RandomRunningAndJumpingKeepsTheDogOnTheGround) {
   const Start& start = kStarts[GetParam()];
-  Check(start, 42u + static_cast<unsigned>(GetParam()), 3000);
+#ifdef PAWTOWN_SANITIZED
+  constexpr int kFrames = 150;
+#else
+  constexpr int kFrames = 3000;
+#endif
+  Check(start, 42u + static_cast<unsigned>(GetParam()), kFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Everywhere, TownGroundTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kStarts))),
+#ifdef PAWTOWN_SANITIZED
+constexpr int kStartsRun = 3;  // the spawn, the hill ring and the ramp
+#else
+constexpr int kStartsRun = static_cast<int>(std::size(kStarts));
+#endif
+INSTANTIATE_TEST_SUITE_P(Everywhere, TownGroundTest, ::testing::Range(0, kStartsRun),
                          [](const auto& info) {
                            std::string name = kStarts[info.param].name;
                            for (char& c : name)
