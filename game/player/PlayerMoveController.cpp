@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/store/PrefsStore.h"
 #include "game/player/LateBound.h"
+#include "game/player/PlayerAttackTrigger.h"
 #include "game/state/PlayerPrefsKey.h"
 #include "packages/input_device/InputDevice.h"
 
@@ -63,7 +64,7 @@ void PlayerMoveController::Start() {
   playerAnimator = GetComponent<AnimalAnimator>();
   rig = GetComponent<pt::Rigidbody>();
   if (!playerController)
-    playerController = late_bound::Find(GetGameObject(), "PlayerAttackTrigger", true);
+    playerController = GetGameObject().GetComponentInChildren<PlayerAttackTrigger>(true);
   if (!playerCollider) playerCollider = GetComponent<pt::CapsuleCollider>();
   if (playerCollider) defaultColliderCenter = playerCollider->center;
 }
@@ -284,9 +285,8 @@ void PlayerMoveController::Happy() {
 void PlayerMoveController::SetHorn() {
   if (playerAnimator) playerAnimator->SetTrigger("Horn");
   if (!playerController) return;
-  late_bound::TryCall(*playerController, "SetLickAction");
-  if (playerAnimator)
-    playerAnimator->SetBool("Pick", late_bound::ReadBool(*playerController, "isHornOn"));
+  playerController->SetLickAction();
+  if (playerAnimator) playerAnimator->SetBool("Pick", playerController->isHornOn);
 }
 
 void PlayerMoveController::GetDamage() {

@@ -12,6 +12,8 @@
 #include "game/world/SceneItemAction.h"
 #include "packages/camera_rig/StateDrivenCamera.h"
 
+class PlayerAttackTrigger;
+
 // Turns the controls into the dog's motion. Each frame: the ground check, the action buttons
 // and the turn; each physics step: the horizontal velocity along the facing and the animator's
 // locomotion parameters. Bumps into world items open them, water makes the dog swim.
@@ -20,10 +22,10 @@ class PlayerMoveController : public pt::Component {
   static constexpr double kMountEffectLife = 2.0;  // seconds "OutDoor/MountEffect" is kept
 
   // --- Set on the template ---
-  float velocity = 10.0f;                      // forward speed at full stick, units per second
-  float attackStrength = 10.0f;                // read by the bite trigger
-  float velocityCurrent = 0.0f;                // eases down to `velocity` when set above it
-  pt::Handle<pt::Component> playerController;  // the bite trigger, found at the first update
+  float velocity = 10.0f;        // forward speed at full stick, units per second
+  float attackStrength = 10.0f;  // read by the bite trigger
+  float velocityCurrent = 0.0f;  // eases down to `velocity` when set above it
+  pt::Handle<PlayerAttackTrigger> playerController;  // the bite trigger, found at the first update
   std::vector<pt::Handle<pt::MeshRenderer>> MeshRenders;  // collected on first use when empty
   std::vector<pt::Handle<pt::SkinnedMeshRenderer>> SkinRenders;
   pt::Handle<pt::CapsuleCollider> playerCollider;  // raised during a jump

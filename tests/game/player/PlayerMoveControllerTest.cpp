@@ -279,8 +279,7 @@ TEST_F(PlayerMoveControllerTest, SceneBoundJumpActsOncePerDog) {
 namespace pt::test {
 namespace {
 
-// Stand-ins for a sled and the bite trigger, known to the dog only by their method and field
-// names.
+// A stand-in for a sled, known to the dog only by its method and field names.
 class TestSled : public Component {
  public:
   bool isEquip = false;
@@ -291,18 +290,7 @@ class TestSled : public Component {
 };
 PT_REGISTER_COMPONENT(TestSled);
 
-class TestBiteTrigger : public Component {
- public:
-  bool isHornOn = false;
-  static void Reflect(TypeBuilder<TestBiteTrigger>& t) {
-    t.Field("isHornOn", &TestBiteTrigger::isHornOn)
-        .Method("SetLickAction", &TestBiteTrigger::SetLickAction);
-  }
-  void SetLickAction() { isHornOn = !isHornOn; }
-};
-PT_REGISTER_COMPONENT(TestBiteTrigger);
-
-TEST_F(PlayerMoveControllerTest, MountTogglesTheSledAndCarryingSetsPick) {
+TEST_F(PlayerMoveControllerTest, MountTogglesTheSled) {
   Ground();
   GameObject* dog = Dog();
   Frames(2);
@@ -324,12 +312,6 @@ TEST_F(PlayerMoveControllerTest, MountTogglesTheSledAndCarryingSetsPick) {
   EXPECT_FALSE(move->SledReins->ActiveSelf());
   EXPECT_FALSE(dog->GetComponent<AnimalAnimator>()->isMount);
 
-  auto* bite = engine.CreateObject("Mouth", &dog->GetTransform())->AddComponent<TestBiteTrigger>();
-  move->playerController = bite;
-  move->SetHorn();
-  EXPECT_TRUE(Anim().GetBool("Pick"));
-  move->SetHorn();
-  EXPECT_FALSE(Anim().GetBool("Pick"));
   engine.Destroy(&sled->GetGameObject());
   Frames(1);
   move->Mount();  // a sled that is gone reads as none

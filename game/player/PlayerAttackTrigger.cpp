@@ -1,0 +1,82 @@
+#include "game/player/PlayerAttackTrigger.h"
+
+#include "engine/anim/AnimatorStateInfo.h"
+#include "engine/core/GameObject.h"
+#include "game/player/LateBound.h"
+#include "game/player/PlayerMoveController.h"
+
+PT_REGISTER_COMPONENT(PlayerAttackTrigger);
+
+namespace {
+
+constexpr const char* kCarryType = "CornController";
+
+// The first living component of `object` that can be hurt.
+pt::Component* DamageableOn(const pt::GameObject& object) {
+  for (const auto& c : object.Components())
+    if (c->IsAlive() && dynamic_cast<Damageable*>(c.get())) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
+void PlayerAttackTrigger::Reflect(pt::TypeBuilder<PlayerAttackTrigger>& t) {
+  using C = PlayerAttackTrigger;
+  t.Field("damageMultiplier", &C::damageMultiplier)
+      .Field("hornParent", &C::hornParent)
+      .Field("isHornOn", &C::isHornOn)
+      .Field("corn", &C::corn)
+      .Field("myAnimal", &C::myAnimal)
+      .Field("playerAnimator", &C::playerAnimator)
+      .Field("enemy", &C::enemy)
+      .Method("SetLickAction", &C::SetLickAction);
+}
+
+void PlayerAttackTrigger::Start() {
+  myAnimal = GetGameObject().GetComponentInParent<PlayerMoveController>();
+  playerAnimator = GetGameObject().GetComponentInParent<AnimalAnimator>();
+}
+
+void PlayerAttackTrigger::OnTriggerEnter(pt::Collider& other) {
+  if (!isHornOn)
+    if (pt::Component* toy = late_bound::Find(other.GetGameObject(), kCarryType, false)) corn = toy;
+  BiteTest(other);
+}
+
+void PlayerAttackTrigger::OnTriggerStay(pt::Collider& other) {
+  BiteTest(other);
+}
+
+void PlayerAttackTrigger::OnTriggerExit(pt::Collider& other) {
+  if (isHornOn) return;
+  pt::Component* toy = late_bound::Find(other.GetGameObject(), kCarryType, false);
+  if (toy && corn.Get() == toy) corn.Reset();
+}
+
+void PlayerAttackTrigger::BiteTest(pt::Collider& other) {
+  if (other.IsTrigger()) return;
+  enemy = DamageableOn(other.GetGameObject());
+  if (!enemy) return;
+  if (!playerAnimator) return;
+  const int32_t tag = playerAnimator->AnimTag();
+  if (tag != pt::AnimatorStringToHash("Attack") && tag != pt::AnimatorStringToHash("Attack Melee"))
+    return;
+  const pt::Vec3 dog = myAnimal ? myAnimal->GetTransform().Position() : GetTransform().Position();
+  const float strength = myAnimal ? myAnimal->attackStrength : 1.0f;
+  const DamageValues hit(dog - other.GetBounds().center, damageMultiplier * strength);
+  dynamic_cast<Damageable*>(enemy.Get())->getDamaged(hit);
+}
+
+void PlayerAttackTrigger::SetLickAction() {
+  if (isHornOn) {
+    if (corn) late_bound::TryCall(*corn, "SetMouseDown");
+    // A toy that is gone (destroyed while carried) leaves the mouth empty too.
+    corn.Reset();
+    isHornOn = false;
+  } else if (corn) {
+    late_bound::TryCall(
+        *corn, "SetMouseOn",
+        pt::Handle<pt::GameObject>(hornParent ? &hornParent->GetGameObject() : nullptr));
+    isHornOn = true;
+  }
+}

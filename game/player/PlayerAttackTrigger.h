@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/player/AnimalAnimator.h"
+#include "game/player/DamageValues.h"
+
+class PlayerMoveController;
+
+// The dog's mouth: a trigger volume on a child of the dog. While the dog's animator plays a
+// state tagged "Attack" or "Attack Melee", every solid collider inside it whose object can be
+// hurt takes a bite each physics step (the target's own guard decides how many land). It also
+// remembers a carryable toy in reach and picks it up onto `hornParent` or drops it.
+class PlayerAttackTrigger : public pt::Component {
+ public:
+  float damageMultiplier = 1.0f;         // times the dog's bite strength
+  pt::Handle<pt::Transform> hornParent;  // where a carried toy is held
+  bool isHornOn = false;                 // a toy is being carried
+  // The toy in reach, or the one carried: a "CornController", reached by its registered
+  // methods "SetMouseOn" (the mouth point's object) and "SetMouseDown".
+  pt::Handle<pt::Component> corn;
+  pt::Handle<PlayerMoveController> myAnimal;  // found in the parents at the first update
+  pt::Handle<AnimalAnimator> playerAnimator;  // found in the parents at the first update
+  pt::Handle<pt::Component> enemy;            // the one last considered for a bite
+
+  static void Reflect(pt::TypeBuilder<PlayerAttackTrigger>& t);
+  void Start() override;
+  void OnTriggerEnter(pt::Collider& other) override;
+  void OnTriggerStay(pt::Collider& other) override;
+  void OnTriggerExit(pt::Collider& other) override;
+
+  // The carry action: picks up the toy in reach, or drops the one carried.
+  void SetLickAction();
+
+ private:
+  void BiteTest(pt::Collider& other);
+};

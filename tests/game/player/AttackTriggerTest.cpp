@@ -1,0 +1,148 @@
+#include <string>
+#include <vector>
+
+#include "engine/physics/SphereCollider.h"
+#include "game/player/PlayerAttackTrigger.h"
+#include "tests/game/player/DogTestSupport.h"
+
+namespace pt::test {
+
+// A carryable toy, known to the mouth only by its registered type and method names.
+class TestCarryToy : public Component {
+ public:
+  static void Reflect(TypeBuilder<TestCarryToy>& t) {
+    t.Method("SetMouseOn", &TestCarryToy::SetMouseOn)
+        .Method("SetMouseDown", &TestCarryToy::SetMouseDown);
+  }
+  void SetMouseOn(GameObject* parent) { heldBy = parent ? parent->Name() : "(none)"; }
+  void SetMouseDown() { heldBy.clear(); }
+  std::string heldBy;
+};
+PT_REGISTER_COMPONENT_AS(TestCarryToy, "CornController", CornController);
+
+// Something the bite can hurt: writes down every hit.
+class BiteTarget : public Component, public Damageable {
+ public:
+  static void Reflect(TypeBuilder<BiteTarget>&) {}
+  void getDamaged(const DamageValues& DV) override { hits.push_back(DV); }
+  std::vector<DamageValues> hits;
+};
+PT_REGISTER_COMPONENT(BiteTarget);
+
+namespace {
+
+class AttackTriggerTest : public DogWorld {
+ protected:
+  void SetUp() override {
+    Ground();
+    Dog();
+    Frames(2);
+    mouth = move->playerController.Get();
+    ASSERT_NE(mouth, nullptr);
+  }
+  // Where the mouth's volume is, in the world.
+  Vec3 MouthCentre() {
+    auto* sphere = mouth->GetComponent<SphereCollider>();
+    return mouth->GetTransform().TransformPoint(sphere->center);
+  }
+  BiteTarget* Animal(bool trigger = false) {
+    GameObject* o =
+        Block("Animal", MouthCentre() + Vec3(0, 0, 0.3f), Vec3(0.3f), "Default", trigger);
+    return o->AddComponent<BiteTarget>();
+  }
+  TestCarryToy* Toy(const std::string& name, const Vec3& at) {
+    GameObject* o = engine.CreateObject(name);
+    o->GetTransform().SetPosition(at);
+    o->AddComponent<SphereCollider>()->radius = 0.1f;
+    return o->AddComponent<TestCarryToy>();
+  }
+  PlayerAttackTrigger* mouth = nullptr;
+};
+
+TEST_F(AttackTriggerTest, BitesOnlyInAttackStatesWithTheDogsStrengthTimesTheMultiplier) {
+  EXPECT_EQ(mouth->myAnimal.Get(), move);
+  EXPECT_EQ(mouth->hornParent.Get(), &mouth->GetTransform());
+  for (float multiplier : {1.0f, 0.5f}) {
+    SCOPED_TRACE(multiplier);
+    mouth->damageMultiplier = multiplier;
+    BiteTarget* animal = Animal();
+    Frames(10);  // in reach, standing: no bite
+    EXPECT_TRUE(animal->hits.empty());
+    EXPECT_EQ(mouth->enemy.Get(), animal);
+
+    Release(2);
+    Frames(3);
+    ASSERT_FALSE(animal->hits.empty());
+    const Vec3 centre = animal->GetComponent<BoxCollider>()->GetBounds().center;
+    for (const DamageValues& hit : animal->hits) EXPECT_FLOAT_EQ(hit.Amount, 10.0f * multiplier);
+    const Vec3 dir = animal->hits.back().Direction;
+    const Vec3 expected = move->GetTransform().Position() - centre;
+    EXPECT_NEAR(dir.x, expected.x, 1e-3f);
+    EXPECT_NEAR(dir.y, expected.y, 1e-3f);
+    EXPECT_NEAR(dir.z, expected.z, 1e-3f);
+
+    // Back to standing: bites stop.
+    Frames(40);
+    const size_t landed = animal->hits.size();
+    Frames(10);
+    EXPECT_EQ(animal->hits.size(), landed);
+    engine.Destroy(&animal->GetGameObject());
+    Frames(1);
+  }
+
+  // An animal's trigger collider never takes a bite, even mid-attack.
+  BiteTarget* sensor = Animal(true);
+  Frames(2);
+  Release(2);
+  Frames(3);
+  EXPECT_TRUE(sensor->hits.empty());
+}
+
+TEST_F(AttackTriggerTest, RemembersTheLastToyInReachAndCarriesOneAtATime) {
+  mouth->SetLickAction();  // nothing in reach: nothing changes
+  EXPECT_FALSE(mouth->isHornOn);
+
+  TestCarryToy* first = Toy("First", MouthCentre());
+  Frames(2);
+  TestCarryToy* second = Toy("Second", MouthCentre());
+  Frames(2);
+  EXPECT_EQ(mouth->corn.Get(), second);
+  first->GetTransform().SetPosition(Vec3(20, 0.1f, 20));  // leaving forgets only its own
+  Frames(2);
+  EXPECT_EQ(mouth->corn.Get(), second);
+  second->GetTransform().SetPosition(Vec3(-20, 0.1f, 20));
+  Frames(2);
+  EXPECT_EQ(mouth->corn.Get(), nullptr);
+
+  // Picked up through the dog's carry action, which sets "Pick".
+  second->GetTransform().SetPosition(MouthCentre());
+  Frames(2);
+  move->SetHorn();
+  EXPECT_TRUE(mouth->isHornOn);
+  EXPECT_TRUE(Anim().GetBool("Pick"));
+  EXPECT_EQ(second->heldBy, "Mouth");
+  first->GetTransform().SetPosition(MouthCentre());  // another toy comes and goes: kept
+  Frames(2);
+  first->GetTransform().SetPosition(Vec3(20, 0.1f, 20));
+  Frames(2);
+  EXPECT_EQ(mouth->corn.Get(), second);
+  move->SetHorn();
+  EXPECT_FALSE(mouth->isHornOn);
+  EXPECT_FALSE(Anim().GetBool("Pick"));
+  EXPECT_EQ(second->heldBy, "");
+  EXPECT_EQ(mouth->corn.Get(), nullptr);
+
+  // A toy destroyed while carried: the next carry action empties the mouth.
+  Frames(2);
+  ASSERT_EQ(mouth->corn.Get(), nullptr);  // dropped in reach is not remembered until it re-enters
+  mouth->corn = second;
+  mouth->SetLickAction();
+  EXPECT_TRUE(mouth->isHornOn);
+  engine.Destroy(&second->GetGameObject());
+  Frames(1);
+  mouth->SetLickAction();
+  EXPECT_FALSE(mouth->isHornOn);
+}
+
+}  // namespace
+}  // namespace pt::test
