@@ -198,9 +198,10 @@ async function phoneTest(browser) {
     Object.defineProperty(document, 'hidden', { value: !v, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: v ? 'visible' : 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
+    // Read at once, in the same turn: a hidden tab gets no further frame to pause in.
+    return JSON.parse(UTF8ToString(Module._pawtown_state_json()));
   }, visible);
-  await setVisible(false);
-  s = await state(page);
+  s = await setVisible(false);
   check(s.app.paused && !s.app.focused,
         `a hidden tab pauses the game (paused ${s.app.paused}, focused ${s.app.focused})`);
   await setVisible(true);
