@@ -31,6 +31,7 @@ void AudioClip::Fill(PcmData pcm) {
     pcm.samples16.resize(frames_ * channels_);
     samples_ = std::move(pcm.samples16);
     ready_.store(true, std::memory_order_release);
+    ready_.notify_all();
     return;
   }
   if (pcm.channels != 1 && pcm.channels != 2) {
@@ -57,6 +58,7 @@ void AudioClip::Fill(PcmData pcm) {
     samples_[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
   }
   ready_.store(true, std::memory_order_release);
+  ready_.notify_all();
 }
 
 std::shared_ptr<AudioClip> AudioClip::Pending(std::string name) {

@@ -23,7 +23,8 @@ int64_t FramesAt(double seconds) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : engine_(engine), backgroundRenders_(!engine.Headless()) {
+AudioSystem::AudioSystem(Engine& engine)
+    : engine_(engine), backgroundRenders_(!engine.ExactFrames()) {
   // Created part-way through a frame, the system still mixes that whole frame.
   const Time& time = engine.GetTime();
   mixed_ = FramesAt(time.UnscaledTime() - time.UnscaledDeltaTime());
@@ -261,6 +262,11 @@ void AudioSystem::SourceGains(AudioSource& source, AudioListener* listener, floa
 
 void AudioSystem::SetBackgroundRendering(bool on) {
   backgroundRenders_ = on;
+}
+
+void AudioSystem::HoldRenders(bool on) {
+  if (!renderer_) renderer_ = std::make_unique<SoundRenderer>();
+  renderer_->Hold(on);
 }
 
 void AudioSystem::WaitForRenders() {

@@ -60,11 +60,13 @@ class AudioSystem : public Service {
   std::string SoundCacheFolder() const;
   // Whether a sound missing from the cache is rendered on a thread of its own (LoadClip then
   // hands out a clip that fills, and starts sounding, when the render is done): on with a
-  // window, off headless, where every run must repeat exactly.
+  // window, off headless and in recorded sessions, where every run must repeat exactly.
   void SetBackgroundRendering(bool on);
   bool BackgroundRendering() const { return backgroundRenders_; }
-  // Blocks until every background render asked for is done.
+  // Blocks until every background render asked for is done (ending a hold).
   void WaitForRenders();
+  // Holds background renders not begun (tests).
+  void HoldRenders(bool on);
 
   // --- Mixing ------------------------------------------------------------------------------
   // Paused, every source holds where it is and the output is silent, as a phone app's sound

@@ -44,6 +44,8 @@ SoundRenderer::~SoundRenderer() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
+    // Renders not begun stay unmade: their clips are empty, so nothing waits on them.
+    for (Job& job : jobs_) job.clip->Fill(PcmData{});
     jobs_.clear();
   }
   wake_.notify_all();
@@ -60,7 +62,16 @@ void SoundRenderer::Queue(std::shared_ptr<AudioClip> clip, const SoundLibrary::E
   wake_.notify_one();
 }
 
+void SoundRenderer::Hold(bool on) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = on;
+  }
+  wake_.notify_all();
+}
+
 void SoundRenderer::Wait() {
+  Hold(false);
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
@@ -73,7 +84,7 @@ std::vector<std::string> SoundRenderer::TakeMessages() {
 void SoundRenderer::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    wake_.wait(lock, [this] { return stop_ || (!held_ && !jobs_.empty()); });
     if (stop_) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
@@ -82,7 +93,8 @@ void SoundRenderer::Run() {
     PcmData pcm;
     std::string warning, error;
     bool ok = RenderSoundToCache(*job.entry, job.file, pcm, warning, error);
-    if (ok) job.clip->Fill(std::move(pcm));
+    // A failed render leaves the clip empty, never waiting.
+    job.clip->Fill(ok ? std::move(pcm) : PcmData{});
     job.clip.reset();
     lock.lock();
     if (!warning.empty()) messages_.push_back(warning);

@@ -29,8 +29,10 @@ class SoundRenderer {
   SoundRenderer& operator=(const SoundRenderer&) = delete;
 
   void Queue(std::shared_ptr<AudioClip> clip, const SoundLibrary::Entry& entry, std::string file);
-  // Blocks until everything asked for is rendered.
+  // Blocks until everything asked for is rendered (ending a hold).
   void Wait();
+  // While held, renders not begun wait (tests use it to see a clip before it is made).
+  void Hold(bool on);
   // Warnings and errors of finished renders, for the main thread's log.
   std::vector<std::string> TakeMessages();
 
@@ -46,7 +48,7 @@ class SoundRenderer {
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;
   std::vector<std::string> messages_;
-  bool busy_ = false, stop_ = false;
+  bool busy_ = false, stop_ = false, held_ = false;
   std::thread thread_;
 };
 

@@ -79,10 +79,10 @@ TEST(LibraryTest, ABackgroundRenderStartsItsSoundWhenReady) {
     auto& audio = engine.GetService<AudioSystem>();
     EXPECT_FALSE(audio.BackgroundRendering()) << "headless runs repeat exactly";
     audio.SetBackgroundRendering(true);
+    audio.HoldRenders(true);                               // so the clip is seen before it is made
     AudioClipPtr sound = audio.LoadClip("Audio/LevelUp");  // a tenth of a second to make
     ASSERT_NE(sound, nullptr);
     EXPECT_FALSE(sound->Ready());
-    EXPECT_EQ(sound->Frames(), 0u);
     EXPECT_EQ(audio.LoadClip("Audio/LevelUp"), sound);
     auto* source = engine.CreateObject("Speaker")->AddComponent<AudioSource>();
     source->clip = sound;
@@ -102,7 +102,12 @@ TEST(LibraryTest, ABackgroundRenderStartsItsSoundWhenReady) {
     EXPECT_TRUE(std::any_of(block.begin(), block.end(), [](float x) { return x != 0; }));
     made = sound->Data();
 
-    // Ending the engine with a render under way waits for it and drops the rest.
+    // Game code asking for a clip's length waits for it, as it would wait headless.
+    AudioClipPtr coins = audio.LoadClip("Audio/Coins");
+    EXPECT_NEAR(coins->Length(), 0.9f, 0.1f);
+
+    // Ending the engine with renders still waiting drops them: nothing hangs.
+    audio.HoldRenders(true);
     audio.LoadClip("Audio/Success");
     audio.LoadClip("Audio/Explosion");
   }
