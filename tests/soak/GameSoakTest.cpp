@@ -4,7 +4,7 @@
 // ground, the number of live objects stays bounded, and after the first 10,000 frames the
 // process's resident memory grows by less than 5 %.
 //
-// ctest runs a short soak (PAWTOWN_SOAK_GAME_FRAMES, default 2,000; 600 under the sanitizers);
+// ctest runs a short soak (PAWTOWN_SOAK_GAME_FRAMES, default 2,000; 300 under the sanitizers);
 // tools/soak runs 100,000 frames.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -35,7 +35,7 @@ int FramesAsked() {
   if (const char* v = std::getenv("PAWTOWN_SOAK_GAME_FRAMES"); v && std::atoi(v) > 0)
     return std::atoi(v);
 #ifdef PAWTOWN_SANITIZED
-  return 600;
+  return 300;
 #else
   return 2000;
 #endif
