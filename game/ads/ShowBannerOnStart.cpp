@@ -17,3 +17,7 @@ pt::Routine ShowBannerOnStart::ShowBannerAds1() {
   if (MobileAdsManager::Instance)
     MobileAdsManager::Instance->ShowBannerAds(pt::TextAnchor::LowerCenter);
 }
+
+void ShowBannerOnStart::OnDestroy() {
+  if (MobileAdsManager::Instance) MobileAdsManager::Instance->HideBannerAds();
+}

@@ -95,6 +95,27 @@ TEST(AdsRecordingTest, ThePresetAndSettingsOfARecordedSessionReplay) {
   EXPECT_EQ(managers, 1);
 }
 
+// The menu's bottom banner is the menu's: it shows under the menu and is gone in the town,
+// where it would cover the action buttons.
+TEST(MenuBannerTest, ShowsUnderTheMenuAndGoesWithIt) {
+  std::string folder = TempFolder();
+  std::string script = folder + "/play.jsonl";
+  std::ofstream(script) << R"({"frame": 150, "click": "Canvas/PlayButton"})"
+                           "\n";
+  const std::pair<int, bool> cases[] = {{140, true}, {400, false}};  // frames run, banner shown
+  for (const auto& [frames, shown] : cases) {
+    std::string out = folder + "/state.json";
+    RunResult r = RunGame({"--headless", "--frames", std::to_string(frames), "--data-dir",
+                           folder + "/data", "--input", script, "--state-out", out},
+                          folder);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto state = nlohmann::json::parse(ReadFile(out));
+    EXPECT_EQ(state["activeScene"], shown ? "GameScene" : "Town") << frames;
+    EXPECT_EQ(state["adNetworks"]["primary"]["banners"]["bottom"]["visible"], shown)
+        << frames << " frames: " << state["adNetworks"]["primary"]["banners"].dump();
+  }
+}
+
 // Only a full fill shows the rewarded ad (and then a transition advert that holds the scene);
 // with nothing to show the transition leads to the menu at once; when every show fails the
 // transition's video fails too and the player stays.
