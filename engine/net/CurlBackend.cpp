@@ -35,10 +35,10 @@ class CurlBackend : public NetBackend {
     curl_multi_cleanup(multi_);
   }
 
-  void Start(const NetRequestSpec& spec) override {
+  void Start(const NetRequestOrder& order) override {
     {
       std::lock_guard lock(mutex_);
-      starts_.push_back(spec);
+      starts_.push_back(order);
     }
     curl_multi_wakeup(multi_);
   }
@@ -60,7 +60,7 @@ class CurlBackend : public NetBackend {
 
  private:
   struct Transfer {
-    NetRequestSpec spec;
+    NetRequestOrder order;
     std::string url;  // the current hop
     int redirects = 0;
     Clock::time_point deadline;
@@ -73,7 +73,7 @@ class CurlBackend : public NetBackend {
   static size_t Write(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t n = size * count;
-    const size_t cap = t.spec.image ? t.spec.limits.maxImageBytes : t.spec.limits.maxTextBytes;
+    const size_t cap = t.order.image ? t.order.limits.maxImageBytes : t.order.limits.maxTextBytes;
     if (t.body.size() + n > cap) {
       t.tooLarge = true;
       return 0;  // ends the transfer
@@ -96,12 +96,12 @@ class CurlBackend : public NetBackend {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!t.spec.limits.caFile.empty())
-      curl_easy_setopt(e, CURLOPT_CAINFO, t.spec.limits.caFile.c_str());
+    if (!t.order.limits.caFile.empty())
+      curl_easy_setopt(e, CURLOPT_CAINFO, t.order.limits.caFile.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(t.spec.limits.connectTimeout * 1000.0));
+                     static_cast<long>(t.order.limits.connectTimeout * 1000.0));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-    const size_t cap = t.spec.image ? t.spec.limits.maxImageBytes : t.spec.limits.maxTextBytes;
+    const size_t cap = t.order.image ? t.order.limits.maxImageBytes : t.order.limits.maxTextBytes;
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlBackend::Write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -122,7 +122,7 @@ class CurlBackend : public NetBackend {
 
   // A hop ended: the completion, or nothing when the next hop has begun.
   bool Finished(Transfer& t, CURLcode code, NetCompletion& out) {
-    const uint64_t id = t.spec.id;
+    const uint64_t id = t.order.id;
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       out = FailedTransfer(id, RequestResult::ConnectionError, "response too large");
       return true;
@@ -139,10 +139,10 @@ class CurlBackend : public NetBackend {
     if (status >= 300 && status < 400 && location) {
       const std::string next = location;
       std::string why;
-      if (t.redirects >= t.spec.limits.maxRedirects) {
+      if (t.redirects >= t.order.limits.maxRedirects) {
         out = FailedTransfer(
             id, RequestResult::ConnectionError,
-            "more than " + std::to_string(t.spec.limits.maxRedirects) + " redirects", status);
+            "more than " + std::to_string(t.order.limits.maxRedirects) + " redirects", status);
         return true;
       }
       if (!RedirectAllowed(t.url, next, why)) {
@@ -156,13 +156,13 @@ class CurlBackend : public NetBackend {
       out = FailedTransfer(id, RequestResult::ConnectionError, "timed out");
       return true;
     }
-    out = FinishTransfer(t.spec, status, std::move(t.body));
+    out = FinishTransfer(t.order, status, std::move(t.body));
     return true;
   }
 
   void Run() {
     for (;;) {
-      std::vector<NetRequestSpec> starts;
+      std::vector<NetRequestOrder> starts;
       std::vector<uint64_t> cancels;
       {
         std::lock_guard lock(mutex_);
@@ -173,21 +173,21 @@ class CurlBackend : public NetBackend {
       std::vector<NetCompletion> finished;
       for (uint64_t id : cancels)
         std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
-          if (t->spec.id != id) return false;
+          if (t->order.id != id) return false;
           Drop(*t);
           return true;
         });
-      for (auto& spec : starts) {
+      for (auto& order : starts) {
         auto t = std::make_unique<Transfer>();
-        t->spec = spec;
-        t->url = spec.url;
+        t->order = order;
+        t->url = order.url;
         t->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(spec.limits.timeout));
+                                         std::chrono::duration<double>(order.limits.timeout));
         if (Begin(*t))
           transfers_.push_back(std::move(t));
         else
           finished.push_back(
-              FailedTransfer(spec.id, RequestResult::ConnectionError, "cannot start the request"));
+              FailedTransfer(order.id, RequestResult::ConnectionError, "cannot start the request"));
       }
       int running = 0;
       curl_multi_perform(multi_, &running);
@@ -224,7 +224,7 @@ class CurlBackend : public NetBackend {
   std::mutex mutex_;
   std::condition_variable doneChanged_;
   bool stop_ = false;
-  std::vector<NetRequestSpec> starts_;
+  std::vector<NetRequestOrder> starts_;
   std::vector<uint64_t> cancels_;
   std::vector<NetCompletion> done_;
   std::vector<std::unique_ptr<Transfer>> transfers_;  // worker only

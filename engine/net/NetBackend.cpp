@@ -31,12 +31,12 @@ NetCompletion FailedTransfer(uint64_t id, RequestResult result, std::string erro
   return c;
 }
 
-NetCompletion FinishTransfer(const NetRequestSpec& spec, long status, std::string body) {
-  const size_t cap = spec.image ? spec.limits.maxImageBytes : spec.limits.maxTextBytes;
+NetCompletion FinishTransfer(const NetRequestOrder& order, long status, std::string body) {
+  const size_t cap = order.image ? order.limits.maxImageBytes : order.limits.maxTextBytes;
   if (body.size() > cap)
-    return FailedTransfer(spec.id, RequestResult::ConnectionError, "response too large", status);
+    return FailedTransfer(order.id, RequestResult::ConnectionError, "response too large", status);
   NetCompletion c;
-  c.id = spec.id;
+  c.id = order.id;
   c.status = status;
   if (status >= 400) {
     c.result = RequestResult::ProtocolError;
@@ -44,7 +44,7 @@ NetCompletion FinishTransfer(const NetRequestSpec& spec, long status, std::strin
     c.body = std::move(body);
     return c;
   }
-  if (spec.image) {
+  if (order.image) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
     int w = 0, h = 0;
     std::string error;
@@ -54,8 +54,8 @@ NetCompletion FinishTransfer(const NetRequestSpec& spec, long status, std::strin
       c.body = std::move(body);
       return c;
     }
-    if (w > spec.limits.maxImageSide || h > spec.limits.maxImageSide)
-      return FailedTransfer(spec.id, RequestResult::ConnectionError, "response too large", status);
+    if (w > order.limits.maxImageSide || h > order.limits.maxImageSide)
+      return FailedTransfer(order.id, RequestResult::ConnectionError, "response too large", status);
     auto picture = std::make_shared<Picture>();
     if (!image::Decode(bytes, body.size(), *picture, error)) {
       c.result = RequestResult::DataProcessingError;

@@ -30,7 +30,7 @@ struct NetLimits {
   std::string caFile;  // empty: the system's certificate store
 };
 
-struct NetRequestSpec {
+struct NetRequestOrder {
   uint64_t id = 0;
   std::string url;
   bool image = false;  // decode the body into a picture on the worker
@@ -53,7 +53,7 @@ struct NetCompletion {
 class NetBackend {
  public:
   virtual ~NetBackend() = default;
-  virtual void Start(const NetRequestSpec& spec) = 0;
+  virtual void Start(const NetRequestOrder& order) = 0;
   // The request's completion is dropped; it may already have been taken.
   virtual void Cancel(uint64_t id) = 0;
   // Moves finished requests into `out`. When none is ready, waits for one until `deadline`
@@ -64,7 +64,7 @@ class NetBackend {
 
 // Turns a transfer that finished into what the game sees: the status class, the size limits
 // and, for images, decoding (with the side limit checked before any pixels are made).
-NetCompletion FinishTransfer(const NetRequestSpec& spec, long status, std::string body);
+NetCompletion FinishTransfer(const NetRequestOrder& order, long status, std::string body);
 // A request that ended without a usable answer.
 NetCompletion FailedTransfer(uint64_t id, RequestResult result, std::string error, long status = 0);
 // Whether a redirect from `from` to `to` may be followed: http(s) only, never from https to

@@ -12,9 +12,9 @@ namespace {
 // A stand-in where the build has no network: every request fails at once.
 class NoNetBackend : public NetBackend {
  public:
-  void Start(const NetRequestSpec& spec) override {
+  void Start(const NetRequestOrder& order) override {
     done_.push_back(
-        FailedTransfer(spec.id, RequestResult::ConnectionError, "no network in this build"));
+        FailedTransfer(order.id, RequestResult::ConnectionError, "no network in this build"));
   }
   void Cancel(uint64_t id) override {
     std::erase_if(done_, [&](auto& c) { return c.id == id; });
@@ -103,10 +103,10 @@ std::shared_ptr<RequestState> NetService::Send(const std::string& url, bool imag
   state->url = url;
   state->image = image;
   state->service = alive_;
-  NetRequestSpec spec{state->id, url, image, ReadLimits()};
+  NetRequestOrder order{state->id, url, image, ReadLimits()};
   const auto now = std::chrono::steady_clock::now();
   // Each hop may take the whole time-out; a margin covers the worker's own steps.
-  const double most = spec.limits.timeout * (spec.limits.maxRedirects + 1) + 1.0;
+  const double most = order.limits.timeout * (order.limits.maxRedirects + 1) + 1.0;
   pending_[state->id] = {state, engine_.GetTime().FrameCount(),
                          now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::duration<double>(most))};
@@ -116,7 +116,7 @@ std::shared_ptr<RequestState> NetService::Send(const std::string& url, bool imag
     why.append(url).append("'");
     ready_.push_back(FailedTransfer(state->id, RequestResult::ConnectionError, std::move(why)));
   } else
-    backend_->Start(spec);
+    backend_->Start(order);
   return state;
 }
 

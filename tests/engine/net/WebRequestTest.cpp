@@ -180,8 +180,8 @@ TEST_F(WebRequestTest, StalledServerEndsAtTheTimeout) {
 // A backend a test puts in place: answers every request from a table, with no network at all.
 class TableBackend : public NetBackend {
  public:
-  void Start(const NetRequestSpec& spec) override {
-    done.push_back(FinishTransfer(spec, 200, "from the table: " + spec.url));
+  void Start(const NetRequestOrder& order) override {
+    done.push_back(FinishTransfer(order, 200, "from the table: " + order.url));
   }
   void Cancel(uint64_t) override {}
   void Take(std::vector<NetCompletion>& out, std::chrono::steady_clock::time_point) override {
