@@ -16,6 +16,7 @@
 #include "game/state/AudioManager.h"
 #include "game/state/PlayerPrefsKey.h"
 #include "game/ui/AdsAccess.h"
+#include "game/world/SaveQuest.h"
 
 PT_REGISTER_COMPONENT(ExploreUI);
 
@@ -367,11 +368,12 @@ void ExploreUI::HideBannerAds() {
 }
 
 void ExploreUI::SaveQuests(pt::Engine& engine) {
-  for (const char* saver : {"SaveQuest", "QuestSaver"})
-    if (pt::Component* c = engine.FindObjectOfType(saver)) {
-      for (const char* method : {"SaveAction", "Save"})
-        if (late_bound::TryCall(*c, method)) return;
-    }
+  if (SaveQuest* saver = engine.FindObjectOfType<SaveQuest>()) {
+    saver->SaveAction();
+    return;
+  }
+  // A scene without the town's saver may carry the quest package's own.
+  if (pt::Component* c = engine.FindObjectOfType("QuestSaver")) late_bound::TryCall(*c, "Save");
 }
 
 void ExploreUI::BackGameScene() {
