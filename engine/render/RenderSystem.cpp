@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/HandleList.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Input.h"
@@ -58,25 +59,25 @@ std::vector<T*> RenderSystem::Live(std::vector<Handle<T>>& list) {
 }
 
 void RenderSystem::AddRenderer(Renderer* r) {
-  renderers_.emplace_back(r);
+  AppendPruned(renderers_, r);
 }
 void RenderSystem::AddCamera(Camera* c) {
-  cameras_.emplace_back(c);
+  AppendPruned(cameras_, c);
 }
 void RenderSystem::AddLight(Light* l) {
-  lights_.emplace_back(l);
+  AppendPruned(lights_, l);
 }
 void RenderSystem::AddBeam(LightBeam* b) {
-  beams_.emplace_back(b);
+  AppendPruned(beams_, b);
 }
 void RenderSystem::AddParticles(ParticleSystem* p) {
-  particles_.emplace_back(p);
+  AppendPruned(particles_, p);
 }
 void RenderSystem::AddText(TextMesh* t) {
-  texts_.emplace_back(t);
+  AppendPruned(texts_, t);
 }
 void RenderSystem::AddContactShadow(ContactShadow* s) {
-  contactShadows_.emplace_back(s);
+  AppendPruned(contactShadows_, s);
 }
 
 std::vector<Renderer*> RenderSystem::Renderers() {

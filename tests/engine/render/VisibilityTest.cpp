@@ -247,5 +247,25 @@ TEST(VisibilityGrid, AgreesWithTestingEveryRendererAgainstEveryCamera) {
   EXPECT_GT(render.VisibleRendererCount(), 0u);
 }
 
+// The renderer, camera and light registries are read only by some passes (the grid does the
+// culling), so they must let go of what was destroyed on their own: scene after scene of
+// renderers would otherwise keep every one's life token and handle.
+TEST(RenderRegistry, LetsGoOfDestroyedRenderersAndCamerasWithoutBeingRead) {
+  Engine engine{test::HeadlessConfig()};
+  std::vector<std::weak_ptr<LifeToken>> gone;
+  for (int round = 0; round < 40; ++round) {
+    GameObject* g = engine.CreateObject("Gone");
+    gone.push_back(g->AddComponent<MeshRenderer>()->Life());
+    gone.push_back(g->AddComponent<Camera>()->Life());
+    engine.Destroy(g);
+    engine.Frame();
+  }
+  size_t kept = 0;
+  for (const auto& token : gone) kept += !token.expired();
+  // A few may wait for the next time the list fills up.
+  EXPECT_LE(kept, 16u * 2);
+  EXPECT_TRUE(gone.front().expired());
+}
+
 }  // namespace
 }  // namespace pt
