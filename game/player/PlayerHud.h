@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 class PlayerMoveController;
 
@@ -26,6 +27,24 @@ class PlayerHud : public pt::Component {
   // Shows or hides the vegetable purchase button with the basket's price; `vegetable` is the
   // basket being bought (null when hiding).
   virtual void SetVegBuyButton(bool value, int price, pt::Component* vegetable) = 0;
+
+  // --- The world items' context buttons and feedback; a HUD without them ignores them ---
+  // The enter button of a theme area (and the HUD panels and music back, after a ride).
+  virtual void ShowEnterButton(pt::Component* /*area*/) {}
+  virtual void HideEnterButton() {}
+  virtual void ShowDriveButton() {}
+  virtual void HideDriveButton() {}
+  virtual void SetMountButton(bool /*value*/) {}
+  // The button an indoor spot offers (its `ActionName`); hiding hides all four.
+  virtual void ShowIndoorButton(pt::Component* /*spot*/) {}
+  virtual void HideInDoorButton() {}
+  // "Harness the sled first!"
+  virtual void ShowNoMountTips() {}
+  // A reward with its notice: coins into the balance, experience to the player. Without the
+  // HUD's own effect it pays all the same (PlayerHud.cpp).
+  virtual void ShowCoinParticle(int coins, int experience, const std::string& tips);
+  // The stick and action buttons' panel, or null.
+  virtual pt::GameObject* InputPanel() const { return nullptr; }
 
   // Clears `main` if it still names this HUD (a HUD overriding OnDestroy calls this one too).
   void OnDestroy() override {

@@ -99,17 +99,18 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
   void BindPlayer(pt::Component* journal, pt::Component* giver,
                   PlayerMoveController* move) override;
   void AddCoins(int _value) override;
-  void ShowCoinParticle(int _coin, int _exp, const std::string& _tips);
-  void ShowEnterButton(pt::Component* control);
-  void HideEnterButton();
-  void ShowDriveButton();
-  void HideDriveButton();
-  void SetMountButton(bool _value);
-  void ShowIndoorButton(pt::Component* control);
-  void HideInDoorButton();
+  void ShowCoinParticle(int _coin, int _exp, const std::string& _tips) override;
+  void ShowEnterButton(pt::Component* control) override;
+  void HideEnterButton() override;
+  void ShowDriveButton() override;
+  void HideDriveButton() override;
+  void SetMountButton(bool _value) override;
+  void ShowIndoorButton(pt::Component* control) override;
+  void HideInDoorButton() override;
   void SetVegBuyButton(bool _value, int _price, pt::Component* _veg) override;
-  void ShowNoMountTips();
+  void ShowNoMountTips() override;
   void HideNoMountTips();
+  pt::GameObject* InputPanel() const override { return TouchPadPanel.Get(); }
 
   // --- Bound to the HUD's own buttons ---
   void ClickEnter();
