@@ -12,51 +12,18 @@ World axes: x east, y up, z north. The town spans -120..120 on x and z; the dog 
 centre square facing east down the main street.
 """
 
-import argparse
-import json
 import math
 import os
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "areas"))
+import scene_kit as kit  # noqa: E402  (what every area shares)
+from scene_kit import *  # noqa: E402,F401,F403  (the palette, shapes and props, by name)
 import town_quests as quests  # noqa: E402  (the quests, the mayor, the mailbox)
 
 HERE = sys.modules[__name__]
-
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-
-# Palette (sRGB).
-GRASS = "#7BC35B"
-PATH = "#E8D9A8"
-ROAD = "#6B6F78"
-LINE = "#F4F1E8"
-WATER = "#4FA9D9"
-ROOF_RED = "#D9534F"
-ROOF_ORANGE = "#F0A24B"
-ROOF_BLUE = "#5B8DD9"
-WALL_CREAM = "#F6EBD9"
-WALL_SAND = "#E7C9A0"
-WOOD = "#A8734A"
-WOOD_LIGHT = "#C79467"
-LEAF_DARK = "#4E9F4A"
-LEAF_LIGHT = "#8CCB5E"
-PANEL = "#FFF8EC"
-INK = "#3A3F58"
-ACCENT = "#FF8A3D"
-COIN = "#FFC93C"
-STONE = "#CFC6B6"
-STONE_DARK = "#A9A39A"
-WINDOW = "#A8D8EA"
-TRUNK = "#8E5E3C"
-SNOW = "#EEF3F4"
-PINE = "#3F8A4E"
-PINK = "#F27BA8"
-LILAC = "#B38CD9"
-MOSS = "#62AA4B"
-HILL_GRASS = "#8CCB5E"
-PAVING_JOINT = "#D8C58F"
-ROSE_FIELD = "#F3E7C4"
 
 TOWN_HALF = 120.0  # the ground reaches from -120 to 120 on x and z
 CELL = 4.0  # terrain grid spacing
@@ -77,31 +44,6 @@ RAMP_FOOT = (-40.0, -44.0)  # the ramp climbs north to south: its foot is at the
 
 SNOW_HILL = (-82.0, -80.0, 5.0, 15.0)  # x, z, height, radius
 HOME = (56.0, 62.0)
-
-
-# ---------------------------------------------------------------------------------------------
-# Small maths: rotations as the engine applies Euler angles (z, then x, then y, in degrees).
-
-
-def rotate(v, euler):
-    x, y, z = v
-    ex, ey, ez = (math.radians(a) for a in euler)
-    # about z
-    x, y = x * math.cos(ez) - y * math.sin(ez), x * math.sin(ez) + y * math.cos(ez)
-    # about x: +angle turns +z towards -y (nose down)
-    y, z = y * math.cos(ex) - z * math.sin(ex), y * math.sin(ex) + z * math.cos(ex)
-    # about y: +angle turns +z towards +x
-    x, z = x * math.cos(ey) + z * math.sin(ey), -x * math.sin(ey) + z * math.cos(ey)
-    return (x, y, z)
-
-
-def smoothstep(t):
-    t = max(0.0, min(1.0, t))
-    return t * t * (3 - 2 * t)
-
-
-def r3(v):
-    return [round(float(c), 3) for c in v]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -137,49 +79,10 @@ def raw_height(x, z):
     return h
 
 
-N = int(round(2 * TOWN_HALF / CELL)) + 1
-GRID = [[round(raw_height(-TOWN_HALF + i * CELL, -TOWN_HALF + k * CELL), 3) for i in range(N)]
-        for k in range(N)]
 
-
-def grid_vertex(i, k):
-    return (-TOWN_HALF + i * CELL, GRID[k][i], -TOWN_HALF + k * CELL)
-
-
-def cell_triangles(i, k):
-    """The two triangles of cell (i, k) as vertex index pairs, diagonals alternating."""
-    a, b, c, d = (i, k), (i + 1, k), (i + 1, k + 1), (i, k + 1)
-    # Winding: counter-clockwise seen from above in x-z, which the renderer draws as front.
-    if (i + k) % 2 == 0:
-        return [(a, d, c), (a, c, b)]
-    return [(a, d, b), (b, d, c)]
-
-
-def height_at(x, z):
-    """The terrain's height at (x, z), on the very triangles the collider uses."""
-    fx = (x + TOWN_HALF) / CELL
-    fz = (z + TOWN_HALF) / CELL
-    i = max(0, min(N - 2, int(math.floor(fx))))
-    k = max(0, min(N - 2, int(math.floor(fz))))
-    for tri in cell_triangles(i, k):
-        p = [grid_vertex(*v) for v in tri]
-        # barycentric in x-z
-        (x0, y0, z0), (x1, y1, z1), (x2, y2, z2) = p
-        det = (z1 - z2) * (x0 - x2) + (x2 - x1) * (z0 - z2)
-        l0 = ((z1 - z2) * (x - x2) + (x2 - x1) * (z - z2)) / det
-        l1 = ((z2 - z0) * (x - x2) + (x0 - x2) * (z - z2)) / det
-        l2 = 1 - l0 - l1
-        if min(l0, l1, l2) >= -1e-6:
-            return l0 * y0 + l1 * y1 + l2 * y2
-    return raw_height(x, z)
-
-
-def terrain_kind(tri):
+def terrain_kind(cx, cy, cz):
     """Which surface a terrain triangle shows: snow on the snowy hilltop, lighter grass high
     on the hills, moss in the woods, lawn elsewhere."""
-    cx = sum(grid_vertex(*v)[0] for v in tri) / 3
-    cy = sum(grid_vertex(*v)[1] for v in tri) / 3
-    cz = sum(grid_vertex(*v)[2] for v in tri) / 3
     if math.hypot(cx - SNOW_HILL[0], cz - SNOW_HILL[1]) < SNOW_HILL[3] * 0.62 and cy > 1.8:
         return "snow"
     if cy > 3.2:
@@ -189,148 +92,16 @@ def terrain_kind(tri):
     return "grass"
 
 
-def is_flat(i, k):
-    return all(GRID[k + dk][i + di] == 0.0 for di in (0, 1) for dk in (0, 1))
+TERRAIN = kit.Terrain(TOWN_HALF, CELL, raw_height, terrain_kind,
+                      {"grass": GRASS, "moss": MOSS, "hill": HILL_GRASS, "snow": SNOW})
+GRID = TERRAIN.grid
+height_at = TERRAIN.height_at
+terrain_template = TERRAIN.template
 
-
-def collider_triangles():
-    """The collider's triangles: the flat ground merged into large rectangles (most of the
-    town lies at y = 0, and a mesh of a few hundred triangles builds and queries far faster
-    than one of thousands), every other cell as drawn."""
-    tris = []
-    done = [[False] * (N - 1) for _ in range(N - 1)]
-    for k in range(N - 1):
-        for i in range(N - 1):
-            if done[k][i]:
-                continue
-            if not is_flat(i, k):
-                tris.extend(cell_triangles(i, k))
-                done[k][i] = True
-                continue
-            w = 1
-            while i + w < N - 1 and not done[k][i + w] and is_flat(i + w, k):
-                w += 1
-            h = 1
-            while k + h < N - 1 and all(not done[k + h][i + d] and is_flat(i + d, k + h)
-                                        for d in range(w)):
-                h += 1
-            for dk in range(h):
-                for di in range(w):
-                    done[k + dk][i + di] = True
-            a, b, c, d = (i, k), (i + w, k), (i + w, k + h), (i, k + h)
-            tris.extend([(a, d, c), (a, c, b)])
-    return tris
-
-
-def terrain_template():
-    used = {}
-    vertices = []
-
-    def index(v):
-        if v not in used:
-            used[v] = len(vertices)
-            vertices.append(r3(grid_vertex(*v)))
-        return used[v]
-
-    all_tris = [index(v) for tri in collider_triangles() for v in tri]
-    parts = {"grass": [], "moss": [], "hill": [], "snow": []}
-    for k in range(N - 1):
-        for i in range(N - 1):
-            for tri in cell_triangles(i, k):
-                parts[terrain_kind(tri)].append(tri)
-    colours = {"grass": GRASS, "moss": MOSS, "hill": HILL_GRASS, "snow": SNOW}
-    children = []
-    for kind, tris in parts.items():
-        used = {}
-        verts = []
-        indices = []
-        for tri in tris:
-            for v in tri:
-                if v not in used:
-                    used[v] = len(verts)
-                    verts.append(r3(grid_vertex(*v)))
-                indices.append(used[v])
-        children.append({
-            "name": kind.capitalize(),
-            "components": [{
-                "type": "MeshRenderer",
-                "fields": {"mesh": {"name": "Terrain" + kind.capitalize(), "vertices": verts,
-                                    "triangles": indices},
-                           "material": {"color": colours[kind]}, "castShadows": False},
-            }],
-        })
-    return {
-        "object": {
-            "name": "Terrain",
-            "layer": 0,
-            "tag": "Floor",
-            "components": [{"type": "MeshCollider",
-                            "fields": {"vertices": vertices, "triangles": all_tris}}],
-            "children": children,
-        }
-    }
-
-
-# ---------------------------------------------------------------------------------------------
-# Building blocks of objects in the scene form.
-
-
-def material(colour, **extra):
-    m = {"color": colour}
-    m.update(extra)
-    return m
-
-
-def shape(name, mesh, pos, scale, colour, euler=None, collider=None, shadows=True, **mat):
-    """A primitive child. `collider`: None, "box" (the primitive's own unit box) or a dict of
-    BoxCollider fields."""
-    o = {"name": name, "position": r3(pos), "scale": r3(scale)}
-    if euler:
-        o["euler"] = r3(euler)
-    fields = {"mesh": mesh, "material": material(colour, **mat)}
-    if not shadows:
-        fields["castShadows"] = False
-    comps = [{"type": "MeshRenderer", "fields": fields}]
-    if collider == "box":
-        comps.append({"type": "BoxCollider"})
-    elif isinstance(collider, dict):
-        comps.append({"type": "BoxCollider", "fields": collider})
-    o["components"] = comps
-    return o
-
-
-def box(name, pos, scale, colour, **kw):
-    return shape(name, "Box", pos, scale, colour, **kw)
-
-
-def box_collider(center, size):
-    return {"type": "BoxCollider", "fields": {"center": r3(center), "size": r3(size)}}
-
-
-def capsule_collider(center, radius, height):
-    return {"type": "CapsuleCollider",
-            "fields": {"center": r3(center), "radius": radius, "height": height, "direction": 1}}
-
-
-def template(name, children, components=None, layer=0):
-    o = {"name": name, "layer": layer, "children": children}
-    if components:
-        o["components"] = components
-    return {"object": o}
-
-
-def gable_roof(width, depth, base_y, rise, colour, overhang=0.45):
-    """A pitched roof along z: a box turned 45 degrees about z inside a parent flattened on y,
-    so the ridge is `rise` above `base_y`. Its lower half hides inside the walls."""
-    half = width / 2 + overhang
-    side = half * math.sqrt(2)
-    return {
-        "name": "Roof",
-        "position": [0, round(base_y, 3), 0],
-        "scale": [1, round(rise / half, 4), 1],
-        "children": [box("Slab", (0, 0, 0), (side, side, depth + 2 * overhang), colour,
-                         euler=(0, 0, 45))],
-    }
+PLACE = kit.Placer("Town", height_at)
+inst = PLACE.inst
+spot = PLACE.spot
+fence_line = PLACE.fence_line
 
 
 # ---------------------------------------------------------------------------------------------
@@ -408,73 +179,6 @@ def home_template():
         box("Doormat", (body_x + 1.5, 0.02, d / 2 + 0.7), (1.4, 0.03, 0.8), COIN, shadows=False),
     ]
     return template("Home", kids)
-
-
-def tree_round_template():
-    kids = [
-        shape("Trunk", "Cylinder", (0, 1.1, 0), (0.45, 1.1, 0.45), TRUNK),
-        shape("Crown", "Sphere", (0, 3.3, 0), (3.2, 2.8, 3.2), LEAF_DARK),
-        shape("CrownTop", "Sphere", (0.5, 4.5, 0.3), (2.2, 1.9, 2.2), LEAF_LIGHT),
-        shape("CrownSide", "Sphere", (-0.9, 3.0, -0.6), (1.8, 1.6, 1.8), LEAF_LIGHT),
-    ]
-    return template("TreeRound", kids, [capsule_collider((0, 1.5, 0), 0.3, 3.0)])
-
-
-def tree_pine_template():
-    kids = [
-        shape("Trunk", "Cylinder", (0, 0.9, 0), (0.4, 0.9, 0.4), TRUNK),
-        shape("Low", "Cone", (0, 1.4, 0), (3.4, 2.8, 3.4), PINE),
-        shape("Mid", "Cone", (0, 2.9, 0), (2.6, 2.4, 2.6), LEAF_DARK),
-        shape("Top", "Cone", (0, 4.3, 0), (1.7, 2.0, 1.7), PINE),
-    ]
-    return template("TreePine", kids, [capsule_collider((0, 1.5, 0), 0.3, 3.0)])
-
-
-def bush_template():
-    kids = [
-        shape("Leaves", "Sphere", (0, 0.5, 0), (1.8, 1.1, 1.5), LEAF_LIGHT),
-        shape("LeavesBack", "Sphere", (0.6, 0.6, -0.3), (1.2, 1.0, 1.1), LEAF_DARK),
-    ]
-    return template("Bush", kids, [box_collider((0, 0.5, 0), (2.0, 1.0, 1.6))])
-
-
-def fence_template():
-    """One 4 m section along x, from x = 0 to 4: a post at its start and two rails. A line of
-    sections gets its last post from a FencePost."""
-    kids = [
-        box("Post", (0, 0.55, 0), (0.18, 1.1, 0.18), WOOD),
-        box("RailLow", (2.0, 0.4, 0), (4.0, 0.12, 0.08), PANEL),
-        box("RailHigh", (2.0, 0.85, 0), (4.0, 0.12, 0.08), PANEL),
-    ]
-    return template("Fence", kids, [box_collider((2.0, 0.6, 0), (4.0, 1.2, 0.3))])
-
-
-def fence_post_template():
-    return template("FencePost", [box("Post", (0, 0.55, 0), (0.18, 1.1, 0.18), WOOD)],
-                    [box_collider((0, 0.6, 0), (0.3, 1.2, 0.3))])
-
-
-def lamp_template():
-    kids = [
-        shape("Base", "Cylinder", (0, 0.2, 0), (0.36, 0.2, 0.36), INK),
-        shape("Pole", "Cylinder", (0, 2.0, 0), (0.14, 2.0, 0.14), INK),
-        box("Arm", (0, 3.9, 0.3), (0.1, 0.1, 0.7), INK),
-        shape("Lamp", "Sphere", (0, 4.05, 0.0), (0.55, 0.55, 0.55), COIN,
-              emission="#7A5A10"),
-        shape("Cap", "Cone", (0, 4.25, 0), (0.6, 0.3, 0.6), INK),
-    ]
-    return template("LampPost", kids, [capsule_collider((0, 2.0, 0), 0.2, 4.0)])
-
-
-def bench_template():
-    kids = [
-        box("Seat", (0, 0.45, 0), (1.8, 0.1, 0.5), WOOD),
-        box("Back", (0, 0.8, -0.23), (1.8, 0.45, 0.08), WOOD, euler=(-8, 0, 0)),
-        box("LegLeft", (-0.75, 0.22, 0), (0.1, 0.44, 0.45), INK),
-        box("LegRight", (0.75, 0.22, 0), (0.1, 0.44, 0.45), INK),
-    ]
-    return template("Bench", kids, [box_collider((0, 0.45, 0), (1.9, 0.9, 0.6))])
-
 
 def fountain_template():
     kids = [
@@ -607,40 +311,6 @@ def stall_template():
         kids.append(shape("Veg%d" % i, "Sphere", (x, 1.18, 0.15), (0.55, 0.3, 0.55), c))
     return template("Stall", kids, [box_collider((0, 0.55, 0), (3.2, 1.1, 1.4))])
 
-
-def rock_template():
-    kids = [shape("Stone", "Sphere", (0, 0.3, 0), (1.6, 0.9, 1.3), STONE_DARK),
-            shape("Pebble", "Sphere", (0.9, 0.15, 0.4), (0.6, 0.4, 0.5), STONE)]
-    return template("Rock", kids, [box_collider((0, 0.35, 0), (1.5, 0.7, 1.2))])
-
-
-def flowers_template():
-    kids = [shape("Bed", "Cylinder", (0, 0.12, 0), (2.4, 0.12, 2.4), WOOD_LIGHT),
-            shape("Soil", "Cylinder", (0, 0.25, 0), (2.1, 0.02, 2.1), "#7A5238")]
-    colours = [PINK, COIN, ACCENT, LILAC, PANEL, PINK, COIN]
-    for i, c in enumerate(colours):
-        x, _, z = rotate((0, 0, 0.65 if i else 0), (0, i * 360 / 6, 0))
-        kids.append(shape("Bloom%d" % i, "Sphere", (x, 0.45, z), (0.45, 0.35, 0.45), c))
-    return template("Flowers", kids, [box_collider((0, 0.2, 0), (2.2, 0.4, 2.2))])
-
-
-def cloud_template():
-    kids = [shape("Puff%d" % i, "Sphere", p, s, PANEL, shadows=False, lit=False)
-            for i, (p, s) in enumerate([((0, 0, 0), (14, 5, 9)), ((7, 1.2, 1), (9, 5, 7)),
-                                        ((-6, 0.8, -1), (8, 4, 6)), ((1, 2.6, 0), (8, 4, 6))])]
-    return template("Cloud", kids)
-
-
-def barrier_template():
-    kids = [box("Board", (0, 0.8, 0), (3.6, 0.35, 0.12), PANEL),
-            box("LegWest", (-1.5, 0.4, 0), (0.12, 0.8, 0.12), INK),
-            box("LegEast", (1.5, 0.4, 0), (0.12, 0.8, 0.12), INK)]
-    # Red bands through the board, showing on both faces.
-    for k, x in enumerate((-1.2, 0.0, 1.2)):
-        kids.append(box("Stripe%d" % k, (x, 0.8, 0), (0.45, 0.36, 0.14), ROOF_RED))
-    return template("Barrier", kids, [box_collider((0, 0.5, 0), (3.6, 1.0, 0.3))])
-
-
 def pond_template():
     """Water over the terrain's hollow: the surface (the terrain hides it beyond the shore)
     and the swimming trigger on the "Water" layer, inside the deep part."""
@@ -749,26 +419,6 @@ TEMPLATES = {
 # The scene.
 
 
-def inst(tpl, x, z, yaw=0.0, name=None, y=None, overrides=None, scale=None):
-    """A template instance standing on the terrain at (x, z)."""
-    o = {"template": "Town/" + tpl,
-         "position": r3((x, height_at(x, z) if y is None else y, z))}
-    if name:
-        o["name"] = name
-    if yaw:
-        o["euler"] = [0, round(yaw, 2), 0]
-    if scale:
-        o["scale"] = r3(scale)
-    if overrides:
-        o["overrides"] = overrides
-    return o
-
-
-def colour_override(path, colour):
-    return {"path": path,
-            "components": [{"type": "MeshRenderer", "fields": {"material": {"color": colour}}}]}
-
-
 def house(x, z, yaw, roof, walls=WALL_CREAM, name=None):
     ov = []
     if roof != ROOF_RED:
@@ -778,74 +428,9 @@ def house(x, z, yaw, roof, walls=WALL_CREAM, name=None):
     return inst("House", x, z, yaw, name=name, overrides=ov or None)
 
 
-def scatter(rng, count, x_range, z_range, keep_clear, gap=3.5):
-    """Up to `count` points in the area, none where `keep_clear` says so and none closer than
-    `gap` to another (so crowns do not grow into each other)."""
-    points = []
-    for _ in range(count * 40):
-        if len(points) == count:
-            break
-        x, z = rng.uniform(*x_range), rng.uniform(*z_range)
-        if keep_clear(x, z) or any(math.hypot(x - px, z - pz) < gap for px, pz in points):
-            continue
-        points.append((x, z))
-    return points
-
-
-def group(name, children, **extra):
-    o = {"name": name, "children": children}
-    o.update(extra)
-    return o
-
-
-def spot(name, x, z, y=None):
-    """An empty marker where later content goes."""
-    return {"name": name, "position": r3((x, height_at(x, z) if y is None else y, z))}
-
-
-def flat(name, x, z, sx, sz, colour, top=0.03, yaw=0.0):
-    """A paint-thin surface lying on flat ground (roads, paths, squares): drawn only, the
-    terrain below carries the dog."""
-    o = box(name, (x, top - 0.02, z), (sx, 0.04, sz), colour, shadows=False)
-    if yaw:
-        o["euler"] = [0, yaw, 0]
-    return o
-
-
-def fence_line(name, x0, z0, x1, z1, gaps=()):
-    """Sections from (x0, z0) towards (x1, z1), skipping the section indexes in `gaps`."""
-    length = math.hypot(x1 - x0, z1 - z0)
-    n = max(1, int(round(length / 4.0)))
-    yaw = math.degrees(math.atan2(-(z1 - z0), x1 - x0))  # turns local +x onto the line
-    kids = []
-    for s in range(n):
-        t0 = s / n
-        x, z = x0 + (x1 - x0) * t0, z0 + (z1 - z0) * t0
-        if s in gaps:
-            if s - 1 not in gaps and s > 0:
-                kids.append(inst("FencePost", x, z))
-            continue
-        kids.append(inst("Fence", x, z, yaw, scale=(length / n / 4.0, 1, 1)))
-    if n - 1 not in gaps:
-        kids.append(inst("FencePost", x1, z1))
-    return group(name, kids)
-
 
 def environment():
-    return {
-        "id": "environment", "name": "Environment",
-        "components": [{"type": "SceneEnvironment", "fields": {
-            "fog": True, "fogColor": "#CFE6EE", "fogStartDistance": 70, "fogEndDistance": 320,
-            "skyTopColor": "#5FA8E6", "skyHorizonColor": "#D6EEF5", "skyGroundColor": "#BFD9B0",
-            "ambientSkyColor": "#A9BFDD", "ambientGroundColor": "#8A7F6A",
-            "ambientIntensity": 1.0, "sunTint": "#FFF4E0", "shadowStrength": 0.45}},
-            # The clock: a whole day in 24 minutes, starting at nine in the morning.
-            {"type": "SkySystem", "fields": {"hour": 9, "dayLengthMinutes": 24}}],
-        "children": [{
-            "name": "Sun", "euler": [50, 128, 0],
-            "components": [{"type": "Light", "fields": {
-                "type": 1, "color": "#FFF1DA", "intensity": 1.05, "shadows": True}}]}],
-    }
+    return kit.environment()
 
 
 # The background sound of each zone, tried in this order (the square before the street that
@@ -861,92 +446,19 @@ AMBIENCE_ZONES = [
 
 
 def ambience():
-    zones = [{"name": name, "position": [x, 0, z],
-              "components": [{"type": "AmbienceZone", "fields": {
-                  "size": [sx, 200, sz], "loops": loops, "oneShots": shots}}]}
-             for name, x, z, sx, sz, loops, shots in AMBIENCE_ZONES]
-    return {"id": "ambience", "name": "Ambience",
-            "components": [{"type": "AmbienceSequencer", "fields": {
-                "sky": {"ref": "environment", "component": "SkySystem"}}}],
-            "children": zones}
-
-
-def follow_cam(name, offset, aim, fov, priority, damping=0.6):
-    return {
-        "id": name, "name": name,
-        # Placed where it will sit behind a dog at the spawn point, so the first frame before
-        # the dog arrives already looks along the main street.
-        "position": r3((SPAWN[0] - offset[2], offset[1], SPAWN[2])),
-        "euler": [round(math.degrees(math.atan2(offset[1] - aim, -offset[2])), 2), SPAWN_YAW, 0],
-        "components": [
-            {"type": "VirtualCamera", "fields": {"m_Priority": priority, "m_FieldOfView": fov}},
-            {"type": "CameraFollow", "fields": {
-                "m_FollowOffset": r3(offset), "m_BindingMode": 0,
-                "m_XDamping": damping, "m_YDamping": damping * 1.5, "m_ZDamping": damping}},
-            {"type": "CameraAim", "fields": {
-                "m_TrackedObjectOffset": [0, aim, 0], "m_HorizontalDamping": 0.25,
-                "m_VerticalDamping": 0.35}},
-            # Houses and fences never come between the dog and the player's view.
-            {"type": "CameraCollider", "fields": {"m_CameraRadius": 0.3, "m_MinimumDistance": 0.8}},
-        ],
-    }
+    return kit.ambience(AMBIENCE_ZONES)
 
 
 def camera_rig(name, scale, active):
-    """A state-driven rig: the follow camera behind and above the dog, a longer view while
-    running or driving, a lower one while swimming. Small dogs get the same rig scaled down."""
-    s = scale
-    cams = [
-        follow_cam(name + "Follow", (0, 2.3 * s, -5.2 * s), 0.7 * s, 55, 12),
-        follow_cam(name + "Run", (0, 2.6 * s, -6.4 * s), 0.7 * s, 58, 11, damping=0.45),
-        follow_cam(name + "Swim", (0, 1.7 * s, -5.0 * s), 0.4 * s, 55, 11),
-        follow_cam(name + "Drive", (0, 3.4 * s, -8.5 * s), 1.0 * s, 60, 11, damping=0.4),
-    ]
-    instructions = [{"m_State": st, "m_VirtualCamera": {"ref": name + cam}}
-                    for st, cam in [("Walk", "Follow"), ("Run", "Run"), ("Swim", "Swim"),
-                                    ("SwimIdle", "Swim"), ("Drive", "Drive")]]
-    o = {
-        "id": name, "name": name,
-        "components": [{"type": "StateDrivenCamera", "fields": {
-            "m_Priority": 10, "m_DefaultBlend": 0.6, "m_Instructions": instructions}}],
-        "children": cams,
-    }
-    if not active:
-        o["active"] = False
-    return o
+    return kit.camera_rig(name, scale, active, SPAWN, SPAWN_YAW)
 
 
 def main_camera():
-    return {
-        "id": "mainCamera", "name": "Main Camera", "tag": "MainCamera",
-        "position": [-5.2, 2.3, 0], "euler": [17, 90, 0],
-        "components": [
-            {"type": "Camera", "fields": {"fieldOfView": 55, "nearClipPlane": 0.3,
-                                          "farClipPlane": 420}},
-            {"type": "CameraBrain", "fields": {"m_DefaultBlend": 0.6}},
-        ],
-    }
+    return kit.main_camera(SPAWN, SPAWN_YAW)
 
 
 def bounds():
-    """Invisible walls on every side (on "Ignore Raycast", so they are neither ground nor
-    in the way of ray casts) and a floor below everything. The walls reach from far below the
-    floor to far above the hills, so they hold whatever is under the ground as well."""
-    walls = []
-    bottom, top, thick = -40.0, 80.0, 2.0
-    tall, mid = top - bottom, (top + bottom) / 2
-    span = 2 * WALL_AT + 2 * thick
-    for name, pos, size in [
-        ("WallNorth", (0, mid, WALL_AT + thick / 2), (span, tall, thick)),
-        ("WallSouth", (0, mid, -WALL_AT - thick / 2), (span, tall, thick)),
-        ("WallEast", (WALL_AT + thick / 2, mid, 0), (thick, tall, span)),
-        ("WallWest", (-WALL_AT - thick / 2, mid, 0), (thick, tall, span)),
-    ]:
-        walls.append({"name": name, "layer": "Ignore Raycast", "position": r3(pos),
-                      "components": [box_collider((0, 0, 0), size)]})
-    walls.append({"name": "SafetyFloor", "layer": 0, "position": [0, -4.0, 0],
-                  "components": [box_collider((0, 0, 0), (2 * TOWN_HALF, 2.0, 2 * TOWN_HALF))]})
-    return group("Bounds", walls)
+    return kit.bounds(WALL_AT, TOWN_HALF)
 
 
 def streets():
@@ -1271,17 +783,7 @@ def edges():
 
 
 def clouds():
-    rng = random.Random(3)
-    kids = []
-    # Low over the hills all round, so a camera behind the dog sees some above the horizon.
-    for i in range(14):
-        a = i * 360 / 14 + rng.uniform(-8, 8)
-        d = rng.uniform(170, 230)
-        x, _, z = rotate((0, 0, d), (0, a, 0))
-        kids.append(inst("Cloud", x, z, rng.uniform(0, 360), y=rng.uniform(30, 44),
-                         name="Cloud%d" % i,
-                         scale=(1.2 + rng.random(), 0.9 + 0.3 * rng.random(), 1.1)))
-    return group("Sky", kids)
+    return kit.clouds(PLACE)
 
 
 def scene():
@@ -1322,24 +824,6 @@ def scene():
 # Output: compact arrays of numbers, one key a line elsewhere, so diffs stay readable.
 
 
-def dumps(value, indent=0):
-    pad = " " * indent
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        items = [pad + "  " + json.dumps(k) + ": " + dumps(v, indent + 2)
-                 for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(value, list):
-        if all(not isinstance(v, (dict, list)) for v in value) or all(
-                isinstance(v, list) and all(not isinstance(w, (dict, list)) for w in v)
-                for v in value):
-            return json.dumps(value, separators=(",", ":") if len(value) > 8 else (", ", ": "))
-        items = [pad + "  " + dumps(v, indent + 2) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    return json.dumps(value)
-
-
 def outputs():
     files = {os.path.join("assets", "scenes", "Town.json"): scene(),
              os.path.join("assets", "quests", "Town.json"): quests.quest_file()}
@@ -1348,33 +832,5 @@ def outputs():
     return {path: dumps(data) + "\n" for path, data in files.items()}
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true",
-                        help="report files that differ from what this script writes")
-    args = parser.parse_args()
-    stale = []
-    for path, text in outputs().items():
-        full = os.path.join(ROOT, path)
-        old = None
-        if os.path.exists(full):
-            with open(full, encoding="utf-8") as f:
-                old = f.read()
-        if old == text:
-            continue
-        stale.append(path)
-        if not args.check:
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write(text)
-    if args.check:
-        for path in stale:
-            print("out of date: " + path)
-        return 1 if stale else 0
-    for path in stale:
-        print("wrote " + path)
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(kit.run(outputs, __doc__.splitlines()[0]))
