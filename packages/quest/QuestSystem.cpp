@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/HandleList.h"
 #include "engine/core/Log.h"
 #include "packages/quest/QuestMessages.h"
+#include "packages/quest/QuestUI.h"
 
 namespace pt {
 
@@ -215,6 +217,17 @@ void QuestSystem::OnMessage(std::string_view message, std::string_view parameter
   }
   for (const auto& [q, i] : progressed) Tell(Change{*q, q->state, i});
   if (!progressed.empty() || recheck_) CheckAll();
+}
+
+void QuestSystem::AddWindow(QuestUI* window) {
+  AppendPruned(windows_, window);
+}
+
+QuestUI* QuestSystem::Window() const {
+  for (const auto& handle : windows_)
+    if (QuestUI* window = handle.Get(); window && window->GetGameObject().ActiveInHierarchy())
+      return window;
+  return nullptr;
 }
 
 }  // namespace pt

@@ -11,6 +11,7 @@
 namespace pt {
 
 class QuestMessages;
+class QuestUI;
 
 // Every quest of the loaded scenes, by id, with its live state. Quest databases add their
 // quests when their scene is created and take them away when it goes, so states last for one
@@ -61,6 +62,12 @@ class QuestSystem : public Service {
   // Every known quest, in the order they were added.
   std::vector<Quest*> Quests() const;
 
+  // The quest windows register here when they wake, so givers and journals, which ask for the
+  // window every frame, need not search the scene for it. Window() is the first registered one
+  // on an active object, or null.
+  void AddWindow(QuestUI* window);
+  QuestUI* Window() const;
+
  private:
   struct Listener {
     int id;
@@ -78,6 +85,7 @@ class QuestSystem : public Service {
   Engine& engine_;
   std::vector<std::shared_ptr<Quest>> quests_;
   std::vector<Listener> listeners_;
+  std::vector<Handle<QuestUI>> windows_;
   std::vector<int> subscriptions_;
   int nextListener_ = 1;
   bool checking_ = false;

@@ -104,7 +104,8 @@ void QuestUI::Reflect(TypeBuilder<QuestUI>& t) {
 }
 
 QuestUI* QuestUI::In(Engine& engine) {
-  return engine.FindObjectOfType<QuestUI>();
+  QuestSystem* system = engine.FindService<QuestSystem>();
+  return system ? system->Window() : nullptr;
 }
 
 std::function<bool()>& QuestUI::HudHasJournal() {
@@ -113,6 +114,7 @@ std::function<bool()>& QuestUI::HudHasJournal() {
 }
 
 void QuestUI::Awake() {
+  QuestSystem::Of(GetEngine()).AddWindow(this);
   Build();
   // A window showing quests follows their changes.
   changeListener_ = QuestSystem::Of(GetEngine()).AddChangeListener(this, [this](const auto&) {

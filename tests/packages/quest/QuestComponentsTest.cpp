@@ -9,6 +9,7 @@
 #include "packages/quest/QuestMessages.h"
 #include "packages/quest/QuestSaver.h"
 #include "packages/quest/QuestTrigger.h"
+#include "packages/quest/QuestUI.h"
 #include "tests/support/TestSupport.h"
 
 namespace pt::test {
@@ -107,4 +108,25 @@ TEST_F(QuestComponentsTest, SaverRecordsOnPauseAndAppliesAtTheNextStart) {
 }
 
 }  // namespace
+// Givers and journals ask for the window every frame: the first window awake on an active
+// object, none while all are off or gone.
+TEST_F(QuestComponentsTest, WindowIsTheFirstAwakeOnAnActiveObject) {
+  EXPECT_EQ(QuestUI::In(engine), nullptr);
+  GameObject* first = engine.CreateObject("First");
+  auto* a = first->AddComponent<QuestUI>();
+  GameObject* second = engine.CreateObject("Second");
+  second->SetActive(false);
+  auto* b = second->AddComponent<QuestUI>();
+  EXPECT_EQ(QuestUI::In(engine), a);
+  first->SetActive(false);
+  EXPECT_EQ(QuestUI::In(engine), nullptr);  // the second has not woken yet
+  second->SetActive(true);
+  EXPECT_EQ(QuestUI::In(engine), b);
+  first->SetActive(true);
+  EXPECT_EQ(QuestUI::In(engine), a);
+  engine.Destroy(first);
+  engine.Frame();
+  EXPECT_EQ(QuestUI::In(engine), b);
+}
+
 }  // namespace pt::test
