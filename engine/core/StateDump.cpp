@@ -63,6 +63,7 @@ Json DumpState(Engine& engine) {
     if (root->IsAlive()) DumpObject(*root, objects, ctx);
   state["scenes"] = std::move(scenes);
   state["objects"] = std::move(objects);
+  state["links"] = engine.App().OpenedLinks();
   for (const auto& [key, writer] : engine.StateSections()) state[key] = writer();
   return state;
 }

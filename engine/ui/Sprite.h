@@ -10,6 +10,8 @@
 
 namespace pt {
 
+class Resources;
+
 // A picture for image widgets: pixels in memory (made by our tools or downloaded at run time),
 // or a picture file under the assets folder by its path, decoded when first drawn.
 struct Sprite {
@@ -23,6 +25,14 @@ struct Sprite {
   int Height() const { return picture ? picture->height : 0; }
 
   static std::shared_ptr<const Sprite> FromPath(const std::string& path);
+  // Sprites by resource path, found the way textures are: "OutDoor/Player0" is
+  // sprites/OutDoor/Player0.png (or .jpg, .jpeg, or the path as given with its extension).
+  // The file of a resource path, "" when there is none (or the path leaves the assets folder).
+  static std::string FileFor(const Resources& resources, const std::string& resourcePath);
+  static bool Exists(const Resources& resources, const std::string& resourcePath);
+  // Null, with an error line naming the path, when there is no such picture.
+  static std::shared_ptr<const Sprite> Load(const Resources& resources,
+                                            const std::string& resourcePath);
   static std::shared_ptr<const Sprite> FromPicture(PictureRef picture, Vec4 border = Vec4(0),
                                                    float pixelsPerUnit = 100);
   // Wraps RGBA pixels (rows top first) in a new picture.

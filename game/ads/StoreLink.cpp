@@ -1,5 +1,8 @@
 #include "game/ads/StoreLink.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
 namespace StoreLink {
 
 std::string PercentEncode(std::string_view text) {
@@ -26,6 +29,26 @@ std::string Market(std::string_view appId) {
 
 std::string Web(std::string_view base, std::string_view appId) {
   return std::string(base) + PercentEncode(appId);
+}
+
+std::string Base(const pt::Settings& settings) {
+  const auto& raw = settings.Raw();
+  auto it = raw.find("storeLinkBase");
+  if (it == raw.end()) return kDefaultBase;
+  if (!it->is_string() || it->get<std::string>().empty()) {
+    pt::Log::Warning("settings: \"storeLinkBase\" must be a non-empty text; using " +
+                     std::string(kDefaultBase));
+    return kDefaultBase;
+  }
+  return it->get<std::string>();
+}
+
+std::string AppPage(const pt::Settings& settings, std::string_view appId) {
+  return Web(Base(settings), appId);
+}
+
+std::string ThisApp(const pt::Settings& settings) {
+  return AppPage(settings, settings.ApplicationIdentifier());
 }
 
 }  // namespace StoreLink

@@ -13,6 +13,7 @@ void ChangeMaterials::Reflect(pt::TypeBuilder<ChangeMaterials>& t) {
       .Field("playerSkin", &C::playerSkin)
       .Field("playerSkin1", &C::playerSkin1)
       .Field("skin2Id", &C::skin2Id)
+      .Field("fixedLook", &C::fixedLook)
       .Field("coatRenderers", &C::coatRenderers)
       .Field("accentMaterials", &C::accentMaterials)
       .Field("accentRenderers", &C::accentRenderers)
@@ -24,6 +25,10 @@ void ChangeMaterials::Reflect(pt::TypeBuilder<ChangeMaterials>& t) {
 }
 
 void ChangeMaterials::Start() {
+  if (fixedLook >= 0) {
+    ChangePlayer(fixedLook);
+    return;
+  }
   ChangePlayer(PlayerPrefsKey::Store().GetInt(PlayerPrefsKey::kCurrentDog, 0));
   subscription_ =
       PlayerPrefsKey::onPlayerChangeDelegate.Subscribe(*this, [this](int id) { ChangePlayer(id); });

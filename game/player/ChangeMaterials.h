@@ -17,6 +17,9 @@ class ChangeMaterials : public pt::Component {
   pt::Handle<pt::SkinnedMeshRenderer> playerSkin;   // the first body
   pt::Handle<pt::SkinnedMeshRenderer> playerSkin1;  // the second body, may be unset
   int skin2Id = 0;                                  // first dog index with the second body
+  // -1 follows the selection; 0 or more always shows that dog's look (a menu's model of one
+  // dog), without following the selection.
+  int fixedLook = -1;
 
   std::vector<pt::Handle<pt::Renderer>> coatRenderers;
   std::vector<pt::MaterialRef> accentMaterials;
