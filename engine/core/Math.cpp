@@ -119,6 +119,38 @@ float MoveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
+                float maxSpeed, float deltaTime) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  if (deltaTime <= 0) return current;
+  float omega = 2.0f / smoothTime;
+  float x = omega * deltaTime;
+  float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  Vec3 change = current - target;
+  float maxChange = maxSpeed * smoothTime;
+  float length = glm::length(change);
+  if (length > maxChange) change *= maxChange / length;
+  Vec3 goal = current - change;
+  Vec3 temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  Vec3 result = goal + (change + temp) * decay;
+  // Passing the target would mean a spring that overshoots: stop on it instead.
+  if (glm::dot(target - current, result - target) > 0) {
+    result = target;
+    velocity = Vec3(0);
+  }
+  return result;
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
+  Vec3 v(velocity, 0, 0);
+  float result =
+      SmoothDamp(Vec3(current, 0, 0), Vec3(target, 0, 0), v, smoothTime, maxSpeed, deltaTime).x;
+  velocity = v.x;
+  return result;
+}
+
 float Clamp(float v, float lo, float hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }

@@ -36,6 +36,13 @@ Quat Slerp(const Quat& a, const Quat& b, float t);
 Quat Lerp(const Quat& a, const Quat& b, float t);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 float MoveTowards(float current, float target, float maxDelta);
+// Critically damped spring towards `target` (the closed form of Game Programming Gems 4,
+// 1.10): `velocity` is the caller's, kept from step to step of one glide; `smoothTime` is
+// about the time to reach the target; the speed is limited to `maxSpeed`; it never overshoots.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
+                float maxSpeed, float deltaTime);
 float Clamp(float v, float lo, float hi);
 float Clamp01(float v);
 float Lerp(float a, float b, float t);

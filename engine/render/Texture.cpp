@@ -14,6 +14,14 @@ TextureRef Texture::Load(Engine& engine, const std::string& resourcePath) {
   return engine.GetService<TextureCache>().Get(resourcePath);
 }
 
+std::string Texture::FindFile(Engine& engine, const std::string& resourcePath) {
+  if (!Resources::IsSafeRelativePath(resourcePath)) return "";
+  std::string base = engine.GetResources().AssetsPath() + "/textures/" + resourcePath;
+  for (const char* ext : {"", ".png", ".jpg", ".jpeg"})
+    if (std::filesystem::is_regular_file(base + ext)) return base + ext;
+  return "";
+}
+
 TextureRef Texture::FromPicture(Picture picture) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
@@ -46,12 +54,7 @@ TextureRef TextureCache::Get(const std::string& resourcePath) {
     Log::Error("Texture: resource path '" + resourcePath + "' leaves the assets folder");
   } else {
     std::string base = engine_.GetResources().AssetsPath() + "/textures/" + resourcePath;
-    std::string file;
-    for (const char* ext : {"", ".png", ".jpg", ".jpeg"})
-      if (std::filesystem::is_regular_file(base + ext)) {
-        file = base + ext;
-        break;
-      }
+    std::string file = Texture::FindFile(engine_, resourcePath);
     if (file.empty()) {
       Log::Error("Texture: no picture for resource path '" + resourcePath + "' (looked for " +
                  base + ".png and .jpg)");

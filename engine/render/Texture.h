@@ -24,6 +24,9 @@ struct Texture {
 
   // Null (and an error line naming the path) when there is no such picture.
   static std::shared_ptr<Texture> Load(Engine& engine, const std::string& resourcePath);
+  // The picture file a resource path names, or "" when there is none (or the path would leave
+  // the assets folder); nothing is logged, so callers can fall back quietly.
+  static std::string FindFile(Engine& engine, const std::string& resourcePath);
   // `rgba` rows top first, width * height * 4 bytes; null when the sizes do not match.
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
   static std::shared_ptr<Texture> FromPicture(Picture picture);
