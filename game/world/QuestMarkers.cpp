@@ -35,7 +35,7 @@ pt::NavigationMarker* QuestMarkers::MarkerFor(const std::string& path) const {
 void QuestMarkers::Rescan() {
   pt::Engine& engine = GetEngine();
   givers_.clear();
-  for (pt::QuestGiver* giver : engine.FindObjectsOfType<pt::QuestGiver>()) {
+  for (pt::QuestGiver* giver : pt::QuestSystem::Of(engine).Givers()) {
     givers_.emplace_back(giver);
     if (!MarkerFor(giver->GetGameObject().Path()))
       Bind(giver->GetGameObject(), giver->GetGameObject().Name(), true);

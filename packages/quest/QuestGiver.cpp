@@ -25,6 +25,10 @@ void QuestGiver::Reflect(TypeBuilder<QuestGiver>& t) {
       .Method("DeclineQuest", &QuestGiver::DeclineQuest);
 }
 
+void QuestGiver::Awake() {
+  QuestSystem::Of(GetEngine()).AddGiver(this);
+}
+
 void QuestGiver::Start() {
   if (marker) markerHome_ = marker->GetTransform().LocalPosition();
 }

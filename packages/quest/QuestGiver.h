@@ -25,6 +25,7 @@ class QuestGiver : public Component {
 
   static void Reflect(TypeBuilder<QuestGiver>& t);
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;

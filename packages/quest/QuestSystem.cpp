@@ -6,6 +6,7 @@
 
 #include "engine/core/HandleList.h"
 #include "engine/core/Log.h"
+#include "packages/quest/QuestGiver.h"
 #include "packages/quest/QuestMessages.h"
 #include "packages/quest/QuestUI.h"
 
@@ -219,15 +220,35 @@ void QuestSystem::OnMessage(std::string_view message, std::string_view parameter
   if (!progressed.empty() || recheck_) CheckAll();
 }
 
+namespace {
+// The live members of a registry whose objects are active, up to `limit` of them.
+template <class T>
+std::vector<T*> ActiveIn(const std::vector<Handle<T>>& list, size_t limit) {
+  std::vector<T*> out;
+  for (const auto& handle : list) {
+    if (out.size() >= limit) break;
+    if (T* item = handle.Get(); item && item->GetGameObject().ActiveInHierarchy())
+      out.push_back(item);
+  }
+  return out;
+}
+}  // namespace
+
 void QuestSystem::AddWindow(QuestUI* window) {
   AppendPruned(windows_, window);
 }
 
 QuestUI* QuestSystem::Window() const {
-  for (const auto& handle : windows_)
-    if (QuestUI* window = handle.Get(); window && window->GetGameObject().ActiveInHierarchy())
-      return window;
-  return nullptr;
+  const std::vector<QuestUI*> first = ActiveIn(windows_, 1);
+  return first.empty() ? nullptr : first.front();
+}
+
+void QuestSystem::AddGiver(QuestGiver* giver) {
+  AppendPruned(givers_, giver);
+}
+
+std::vector<QuestGiver*> QuestSystem::Givers() const {
+  return ActiveIn(givers_, givers_.size());
 }
 
 }  // namespace pt

@@ -11,6 +11,7 @@
 namespace pt {
 
 class QuestMessages;
+class QuestGiver;
 class QuestUI;
 
 // Every quest of the loaded scenes, by id, with its live state. Quest databases add their
@@ -62,11 +63,13 @@ class QuestSystem : public Service {
   // Every known quest, in the order they were added.
   std::vector<Quest*> Quests() const;
 
-  // The quest windows register here when they wake, so givers and journals, which ask for the
-  // window every frame, need not search the scene for it. Window() is the first registered one
-  // on an active object, or null.
+  // The quest windows and givers register here when they wake, so the code that asks for them
+  // every frame (givers and journals for the window, the quest markers for the givers) need not
+  // search the scene. Both answer with the live ones on active objects, in the order they woke.
   void AddWindow(QuestUI* window);
   QuestUI* Window() const;
+  void AddGiver(QuestGiver* giver);
+  std::vector<QuestGiver*> Givers() const;
 
  private:
   struct Listener {
@@ -86,6 +89,7 @@ class QuestSystem : public Service {
   std::vector<std::shared_ptr<Quest>> quests_;
   std::vector<Listener> listeners_;
   std::vector<Handle<QuestUI>> windows_;
+  std::vector<Handle<QuestGiver>> givers_;
   std::vector<int> subscriptions_;
   int nextListener_ = 1;
   bool checking_ = false;

@@ -5,9 +5,11 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/store/PrefsService.h"
+#include "packages/quest/QuestGiver.h"
 #include "packages/quest/QuestMessageSender.h"
 #include "packages/quest/QuestMessages.h"
 #include "packages/quest/QuestSaver.h"
+#include "packages/quest/QuestSystem.h"
 #include "packages/quest/QuestTrigger.h"
 #include "packages/quest/QuestUI.h"
 #include "tests/support/TestSupport.h"
@@ -127,6 +129,24 @@ TEST_F(QuestComponentsTest, WindowIsTheFirstAwakeOnAnActiveObject) {
   engine.Destroy(first);
   engine.Frame();
   EXPECT_EQ(QuestUI::In(engine), b);
+}
+
+// The quest markers ask for the givers: those awake on active objects, in the order they woke.
+TEST_F(QuestComponentsTest, GiversAreThoseAwakeOnActiveObjects) {
+  QuestSystem& quests = QuestSystem::Of(engine);
+  std::vector<GameObject*> objects;
+  std::vector<QuestGiver*> givers;
+  for (const char* name : {"Mayor", "Baker", "Farmer"}) {
+    objects.push_back(engine.CreateObject(name));
+    givers.push_back(objects.back()->AddComponent<QuestGiver>());
+  }
+  EXPECT_EQ(quests.Givers(), givers);
+  objects[1]->SetActive(false);
+  engine.Destroy(objects[2]);
+  engine.Frame();
+  EXPECT_EQ(quests.Givers(), std::vector<QuestGiver*>{givers[0]});
+  objects[1]->SetActive(true);
+  EXPECT_EQ(quests.Givers(), (std::vector<QuestGiver*>{givers[0], givers[1]}));
 }
 
 }  // namespace pt::test
