@@ -82,6 +82,28 @@ std::string UrlScheme(const std::string& url) {
   return scheme;
 }
 
+std::string UrlHost(const std::string& url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos) return "";
+  std::string rest = url.substr(colon + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
+  std::string host;
+  if (!rest.empty() && rest[0] == '[')
+    host = rest.substr(
+        1, rest.find(']') == std::string::npos ? std::string::npos : rest.find(']') - 1);
+  else
+    host = rest.substr(0, rest.find(':'));
+  for (char& ch : host) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return host;
+}
+
+bool IsReservedInvalidHost(const std::string& host) {
+  std::string h = host;
+  if (!h.empty() && h.back() == '.') h.pop_back();
+  return h == "invalid" || h.ends_with(".invalid");
+}
+
 bool RedirectAllowed(const std::string& from, const std::string& to, std::string& error) {
   const std::string a = UrlScheme(from), b = UrlScheme(to);
   if (b != "http" && b != "https") {

@@ -72,5 +72,9 @@ NetCompletion FailedTransfer(uint64_t id, RequestResult result, std::string erro
 bool RedirectAllowed(const std::string& from, const std::string& to, std::string& error);
 // The scheme of an address in lower case ("" when it has none).
 std::string UrlScheme(const std::string& url);
+// The host of an absolute address, lower case, without user, port or brackets ("" when none).
+std::string UrlHost(const std::string& url);
+// Whether the host is under the reserved top-level name "invalid", which never resolves.
+bool IsReservedInvalidHost(const std::string& host);
 
 }  // namespace pt

@@ -1,0 +1,24 @@
+#include "game/ads/PanelMore.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/ads/MobileAdsManager.h"
+#include "game/ads/Promo.h"
+#include "game/ads/StoreLink.h"
+
+PT_REGISTER_COMPONENT(PanelMore);
+
+void PanelMore::Reflect(pt::TypeBuilder<PanelMore>& t) {
+  t.Method("ClickMoreApp", &PanelMore::ClickMoreApp)
+      .Method("CloseMoreApp", &PanelMore::CloseMoreApp);
+}
+
+void PanelMore::ClickMoreApp(std::string ButtonName) {
+  GetEngine().App().OpenURL(StoreLink::Web(Promo::StoreLinkBase(GetEngine()), ButtonName));
+}
+
+void PanelMore::CloseMoreApp() {
+  if (MobileAdsManager::Instance)
+    MobileAdsManager::Instance->ShowBannerAds(pt::TextAnchor::LowerCenter);
+  GetGameObject().SetActive(false);
+}
