@@ -183,7 +183,14 @@ class CurlBackend : public NetBackend {
         t->url = order.url;
         t->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(order.limits.timeout));
-        if (Begin(*t))
+        const std::string host = UrlHost(order.url);
+        if (IsReservedInvalidHost(host))
+          // The offline default addresses: failed at once, so no run waits on a name lookup.
+          finished.push_back(
+              FailedTransfer(order.id, RequestResult::ConnectionError,
+                             "could not resolve host: '" + host +
+                                 "' (the reserved name \"invalid\" never resolves)"));
+        else if (Begin(*t))
           transfers_.push_back(std::move(t));
         else
           finished.push_back(

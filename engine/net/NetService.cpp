@@ -115,11 +115,6 @@ std::shared_ptr<RequestState> NetService::Send(const std::string& url, bool imag
     std::string why = "only http and https addresses are fetched: '";
     why.append(url).append("'");
     ready_.push_back(FailedTransfer(state->id, RequestResult::ConnectionError, std::move(why)));
-  } else if (IsReservedInvalidHost(UrlHost(url))) {
-    // The offline default addresses: answered at once, so no run waits on a name lookup.
-    std::string why = "could not resolve host: '";
-    why.append(UrlHost(url)).append("' (the reserved name \"invalid\" never resolves)");
-    ready_.push_back(FailedTransfer(state->id, RequestResult::ConnectionError, std::move(why)));
   } else
     backend_->Start(order);
   return state;

@@ -223,10 +223,8 @@ pt::Routine MoreAppsHandler::updateUI(bool forceReplace) {
     pt::SpriteRef sprite;
     if (Promo::IsCacheName(item.IconUrl)) {
       if (!forceReplace) {
+        // A cached icon that does not decode is fetched again (and replaced).
         sprite = Utils::GetSprite(item.IconUrl);
-        // A cached icon that does not decode is fetched again.
-        if (!sprite && Utils::Folder().Exists(Utils::GetImagePath(item.IconUrl)))
-          Utils::Folder().Delete(Utils::GetImagePath(item.IconUrl));
       }
       if (!sprite && Promo::YieldedTrue(co_await downloadImage(i)))
         sprite = Utils::GetSprite(item.IconUrl);

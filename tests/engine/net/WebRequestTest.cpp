@@ -204,5 +204,17 @@ TEST_F(WebRequestTest, ReplacedBackendAnswersAndRequestsInFlightFail) {
 
 PT_REGISTER_COMPONENT(Fetcher);
 
+TEST_F(WebRequestTest, ReservedInvalidHostsFailAtOnceWithoutALookup) {
+  for (const char* url : {"https://promo.invalid/adsMore.json", "http://a.b.INVALID./x",
+                          "https://user@x.invalid:8443/p"}) {
+    WebRequest request = WebRequest::Get(url);
+    engine.Frame();
+    EXPECT_EQ(request.Result(), RequestResult::ConnectionError) << url;
+    EXPECT_NE(request.Error().find("\"invalid\" never resolves"), std::string::npos) << url;
+  }
+  EXPECT_FALSE(IsReservedInvalidHost(UrlHost("https://invalid.example.com/x")));
+  EXPECT_EQ(UrlHost("http://[::1]:80/x"), "::1");
+}
+
 }  // namespace
 }  // namespace pt::test
