@@ -10,6 +10,7 @@
 #include "game/player/LateBound.h"
 #include "game/player/PlayerAttackTrigger.h"
 #include "game/state/PlayerPrefsKey.h"
+#include "game/world/CarBreakable.h"
 #include "packages/input_device/InputDevice.h"
 
 PT_REGISTER_COMPONENT(PlayerMoveController);
@@ -182,10 +183,11 @@ void PlayerMoveController::GiveDamage(const pt::Collision& collision, int Collis
     if (sound && !sound->IsPlaying()) sound->Play();
   } else if (layer == "FracturedObject") {
     if (collision.collider) collision.collider->SetEnabled(false);
+  } else if (layer == "Car" && CollisionState == 1) {
+    // A car takes its damage on the first contact only; one without a breakable component is
+    // only an obstacle.
+    if (auto* car = other->GetComponent<CarBreakable>()) car->Damage(collision);
   }
-  // Cars on the "Car" layer take their damage on the first contact (CollisionState 1) through
-  // their own breakable component; a car without one is only an obstacle.
-  (void)CollisionState;
   if (other->CompareTag("MoveProps") && BallAudio && !BallAudio->IsPlaying()) BallAudio->Play();
 }
 
