@@ -456,19 +456,6 @@ void ExploreUI::UpdateAdsButton() {
 
 // --- Ads callbacks ------------------------------------------------------------------------------
 
-void ExploreUI::OnReelAdsShowFailure(const std::string& adUnitId, pt::ads::ReelAdsShowError error,
-                                     const std::string& message) {
-  RewardedVideoFlow::Failed(adUnitId, error, message);
-}
-
-void ExploreUI::OnReelAdsShowStart(const std::string&) {}
-void ExploreUI::OnReelAdsShowClick(const std::string&) {}
-
-void ExploreUI::OnReelAdsShowComplete(const std::string&,
-                                      pt::ads::ReelAdsShowCompletionState state) {
-  RewardedVideoFlow::Completed(*this, state);
-}
-
 void ExploreUI::RewardAdClose() {
   coinVideo_.PrimaryClosed(*this);
 }

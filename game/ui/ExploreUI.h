@@ -132,13 +132,7 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
   void UpdataCoinsLbl();
   void UpdateAdsButton();
 
-  // --- The video network's show listener and the primary network's close handlers ---
-  void OnReelAdsShowFailure(const std::string& adUnitId, pt::ads::ReelAdsShowError error,
-                            const std::string& message) override;
-  void OnReelAdsShowStart(const std::string& adUnitId) override;
-  void OnReelAdsShowClick(const std::string& adUnitId) override;
-  void OnReelAdsShowComplete(const std::string& adUnitId,
-                             pt::ads::ReelAdsShowCompletionState state) override;
+  // --- The primary network's close handlers (the video network's are RewardedVideoScreen's) ---
   void RewardAdClose();
   void RewardAdCloseRevive();
 

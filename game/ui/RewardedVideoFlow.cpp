@@ -49,3 +49,14 @@ void RewardedVideoFlow::Failed(const std::string& adUnitId, pt::ads::ReelAdsShow
                 message);
   ads_access::ReloadReelReward();
 }
+
+void RewardedVideoScreen::OnReelAdsShowFailure(const std::string& adUnitId,
+                                               pt::ads::ReelAdsShowError error,
+                                               const std::string& message) {
+  RewardedVideoFlow::Failed(adUnitId, error, message);
+}
+
+void RewardedVideoScreen::OnReelAdsShowComplete(const std::string&,
+                                                pt::ads::ReelAdsShowCompletionState state) {
+  RewardedVideoFlow::Completed(*this, state);
+}

@@ -13,6 +13,15 @@ class RewardedVideoScreen : public pt::ads::ReelAdsShowListener {
   virtual std::string& ReelKey() = 0;
   // Pays what `key` promises (coins and a refreshed label, or a revival).
   virtual void GrantReward(const std::string& key) = 0;
+
+  // The video network's show callbacks, the same on every screen: a failure is logged and the
+  // next ad loaded; a completion pays the key showing (RewardedVideoFlow::Completed).
+  void OnReelAdsShowFailure(const std::string& adUnitId, pt::ads::ReelAdsShowError error,
+                            const std::string& message) override;
+  void OnReelAdsShowStart(const std::string&) override {}
+  void OnReelAdsShowClick(const std::string&) override {}
+  void OnReelAdsShowComplete(const std::string& adUnitId,
+                             pt::ads::ReelAdsShowCompletionState state) override;
 };
 
 // The rewarded-video flow of one offer on one screen: reward key K and R coins. The video
