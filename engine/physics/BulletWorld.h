@@ -57,6 +57,10 @@ class Bullet {
   explicit Bullet(const PhysicsWorld& w) : filter(w) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.getSolverInfo().m_splitImpulse = 1;
+    // Only awake objects get their bounds refreshed each step. Resting statics are kept asleep
+    // and every pose or shape change made from our side refreshes that object's bounds itself,
+    // so a town of thousands of props costs nothing while they stand still.
+    world.setForceUpdateAllAabbs(false);
   }
   ~Bullet() {
     // Anything still added belongs to components that outlive the world; take it out first.
