@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import scene_kit as kit  # noqa: E402  (what every area shares)
 from scene_kit import *  # noqa: E402,F401,F403  (the palette, shapes and props, by name)
 import town_quests as quests  # noqa: E402  (the quests, the mayor, the mailbox)
+import town_life as life  # noqa: E402  (pigeons, bars, doors, turning rides)
 
 HERE = sys.modules[__name__]
 
@@ -413,6 +414,7 @@ TEMPLATES = {
     "Pond": pond_template,
     "Sandbox": sandbox_template,
 }
+TEMPLATES.update(life.templates(HERE))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -549,6 +551,7 @@ def centre_square():
         kids.append(inst("TreeRound", x, z, i * 80.0, name="Tree%d" % i, y=LAWN_TOP))
     kids.append(quests.mailbox(HERE, -5.5, -6.5))
     kids.append(quests.mayor(HERE, -8, 4.5))
+    kids.append(life.pigeons(HERE))
     kids.append(group("Spots", [
         spot("Pigeons", 6, -6),
     ]))
