@@ -1,4 +1,4 @@
-// The three music loops. Each is written as chords per bar in a major key; the parts (bass,
+// The music loops. Each is written as chords per bar in a major key; the parts (bass,
 // pad, arpeggio, melody, light percussion) are generated from the chords with a seeded random
 // source, so every note is in the key, strong beats land on chord tones and phrases close on
 // the chord's root.
@@ -327,6 +327,105 @@ PcmData PuzzleMusic() {
   Play(out, Arpeggio(song, 55, 76, {0, 1, 2, 3}, 2, 0.4f), PluckWith(0.3f), 0.22f, -0.2f, 0.4f);
   Play(out, BassLine(song, false, 0.6f), BassInstrument(), 0.45f, 0);
   return Finish(out, song, 0.35f);
+}
+
+// The farm: G major, 104 beats a minute, a plucked country tune with a walking bass and a
+// shaker; a verse and a fiddly answer of sixteen bars each (74 s).
+PcmData FarmMusic() {
+  Song song{67, 104, {kI,  kIV, kI, kV, kI,  kIV, kV, kI,  kIV, kI, kii, kV, kI,  kIV, kV7, kI,
+                      kvi, kIV, kI, kV, kii, kV,  kI, kvi, kIV, kI, kii, kV, kIV, kV,  kV7, kI}};
+  Stereo out(song.Length() + 3);
+  std::vector<Rhythm> rhythms = {{{0, 1}, {1, 1}, {2, 2}, {4, 2}, {6, 2}},
+                                 {{0, 2}, {2, 1}, {3, 1}, {4, 4}},
+                                 {{0, 3}, {3, 1}, {4, 2}, {6, 1}, {7, 1}}};
+  Rhythm cadence = {{0, 2}, {2, 2}, {4, 4}};
+  auto melody = Melody(song, 101, 67, 86, rhythms, cadence, 0, 16);
+  auto answer = Melody(song, 103, 69, 88, rhythms, cadence, 16, 16);
+  Play(out, melody, PluckWith(0.7f), 0.55f, 0.1f);
+  Play(out, answer, MalletInstrument(), 0.5f, -0.1f);
+  Play(out, Arpeggio(song, 55, 72, {0, 2, 1, 2}, 1, 0.45f), PluckWith(0.4f), 0.3f, -0.3f, 0.3f);
+  Play(out, BassLine(song, true, 0.8f), BassInstrument(), 0.55f, 0);
+  Percussion(out, song, 0.3f, 0.12f, 13);
+  return Finish(out, song, 0.2f);
+}
+
+// The beach: A major, 96 beats a minute, bells and mallets over a lazy pad, a soft kick;
+// sixteen bars (40 s).
+PcmData BeachMusic() {
+  Song song{69, 96, {kImaj7,  kIVmaj7, kImaj7,  kIVmaj7, kvi7,    kii7,  kVsus,   kV,
+                     kImaj7,  kIVmaj7, kiii7,   kvi7,    kii7,    kV7,   kIVmaj7, kImaj7,
+                     kvi7,    kiii7,   kIVmaj7, kImaj7,  kii7,    kVsus, kV7,     kImaj7,
+                     kIVmaj7, kiii7,   kvi7,    kii7,    kIVmaj7, kVsus, kV7,     kImaj7}};
+  Stereo out(song.Length() + 3);
+  std::vector<Rhythm> rhythms = {{{0, 3}, {3, 1}, {4, 4}}, {{1, 2}, {3, 1}, {4, 3}, {7, 1}}};
+  Rhythm cadence = {{0, 2}, {2, 6}};
+  auto melody = Melody(song, 131, 69, 86, rhythms, cadence, 0, 16);
+  auto answer = Melody(song, 137, 66, 83, rhythms, cadence, 16, 16);
+  Play(out, melody, BellInstrument(), 0.45f, 0.15f);
+  Play(out, melody, MalletInstrument(), 0.2f, -0.15f);
+  Play(out, answer, MalletInstrument(), 0.45f, -0.1f);
+  Play(out, PadChords(song, 57, 72, 0.5f), PadInstrument(), 0.22f, 0, 0.4f);
+  Play(out, BassLine(song, false, 0.7f), BassInstrument(), 0.5f, 0);
+  Percussion(out, song, 0.25f, 0.06f, 17);
+  return Finish(out, song, 0.3f);
+}
+
+// The snowfield: E flat major, 80 beats a minute, a music box of bells over a pad, no drums;
+// sixteen bars (48 s).
+PcmData SnowMusic() {
+  Song song{63, 80, {kI,   kvi, kIV, kV, kI,      kiii,  kIV,  kVsus, kvi,     kIV,    kI,    kV,
+                     kii7, kV7, kI,  kI, kIVmaj7, kiii7, kvi7, kii7,  kIVmaj7, kImaj7, kVsus, kV7}};
+  Stereo out(song.Length() + 4);
+  std::vector<Rhythm> rhythms = {{{0, 2}, {2, 2}, {4, 2}, {6, 2}}, {{0, 4}, {4, 2}, {6, 2}}};
+  Rhythm cadence = {{0, 8}};
+  auto melody = Melody(song, 151, 70, 89, rhythms, cadence, 0, 16);
+  auto bridge = Melody(song, 157, 67, 84, rhythms, cadence, 16, 8);
+  Play(out, melody, BellInstrument(), 0.5f, 0.1f);
+  Play(out, bridge, MalletInstrument(), 0.45f, -0.1f);
+  Play(out, Arpeggio(song, 58, 79, {0, 1, 2, 3}, 1, 0.35f), BellInstrument(), 0.18f, -0.2f, 0.4f);
+  Play(out, PadChords(song, 51, 67, 0.55f), PadInstrument(), 0.3f, 0, 0.5f);
+  Play(out, BassLine(song, false, 0.55f), BassInstrument(), 0.4f, 0);
+  return Finish(out, song, 0.4f);
+}
+
+// The meadow: C major, 112 beats a minute, a skipping mallet tune, plucked eighths, a light
+// kick and shaker; a tune and a bell answer of sixteen bars each (69 s).
+PcmData MeadowMusic() {
+  Song song{
+      60, 112, {kI,  kV, kvi, kIV, kI,   kV,  kIV, kV, kii, kV, kI,  kvi, kIV, kV, kI,    kI,
+                kIV, kI, kii, kV,  kiii, kvi, kii, kV, kIV, kI, kvi, kii, kIV, kV, kVsus, kI}};
+  Stereo out(song.Length() + 3);
+  std::vector<Rhythm> rhythms = {{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {6, 2}},
+                                 {{0, 2}, {2, 1}, {3, 1}, {4, 2}, {6, 2}}};
+  Rhythm cadence = {{0, 2}, {2, 2}, {4, 4}};
+  auto melody = Melody(song, 171, 72, 88, rhythms, cadence, 0, 16);
+  auto answer = Melody(song, 173, 74, 91, rhythms, cadence, 16, 16);
+  Play(out, melody, MalletInstrument(), 0.55f, 0.1f);
+  Play(out, answer, BellInstrument(), 0.45f, -0.1f);
+  Play(out, Arpeggio(song, 60, 76, {0, 2, 1, 3}, 1, 0.45f), PluckWith(0.55f), 0.3f, -0.25f, 0.3f);
+  Play(out, BassLine(song, true, 0.75f), BassInstrument(), 0.5f, 0);
+  Percussion(out, song, 0.3f, 0.1f, 19);
+  return Finish(out, song, 0.22f);
+}
+
+// The magic garden: D major sevenths, 66 beats a minute, slow bells and a wide pad that drift
+// over a sustained bass; twelve bars (44 s).
+PcmData GardenMusic() {
+  Song song{62,
+            66,
+            {kImaj7, kIVmaj7, kiii7, kvi7, kii7, kVsus, kImaj7, kIVmaj7, kvi7, kii7, kVsus, kImaj7,
+             kvi7, kii7, kIVmaj7, kiii7, kVsus, kImaj7}};
+  Stereo out(song.Length() + 5);
+  std::vector<Rhythm> rhythms = {{{0, 6}, {6, 2}}, {{2, 2}, {4, 4}}};
+  Rhythm cadence = {{0, 8}};
+  auto melody = Melody(song, 191, 69, 90, rhythms, cadence, 0, 12);
+  auto answer = Melody(song, 193, 66, 86, rhythms, cadence, 12, 6);
+  Play(out, melody, BellInstrument(), 0.45f, 0.2f);
+  Play(out, answer, MalletInstrument(), 0.4f, -0.15f);
+  Play(out, PadChords(song, 50, 69, 0.6f), PadInstrument(), 0.34f, 0, 0.6f);
+  Play(out, Arpeggio(song, 62, 81, {0, 2, 3, 1}, 2, 0.3f), BellInstrument(), 0.16f, -0.3f, 0.5f);
+  Play(out, BassLine(song, false, 0.5f), BassInstrument(), 0.4f, 0);
+  return Finish(out, song, 0.45f);
 }
 
 }  // namespace pt::sounds

@@ -267,7 +267,9 @@ TEST(LibraryTest, MusicIsInTuneAndInItsKey) {
   struct Case {
     const char* name;
     int tonic;  // pitch class
-  } cases[] = {{"Music/Menu", 2}, {"Music/Town", 5}, {"Music/Puzzle", 0}};
+  } cases[] = {{"Music/Menu", 2},   {"Music/Town", 5},  {"Music/Puzzle", 0},
+               {"Music/Farm", 7},   {"Music/Beach", 9}, {"Music/Snowfield", 3},
+               {"Music/Meadow", 0}, {"Music/Garden", 2}};
   const int major[] = {0, 2, 4, 5, 7, 9, 11};
   for (const Case& c : cases) {
     const PcmData& pcm = Rendered(*SoundLibrary::Find(c.name));

@@ -100,8 +100,9 @@ inline float DepthUnderGround(const PlayerMoveController& dog) {
 // start inside the ground), lets it settle, then plays `frames` frames of random
 // controls: the stick changes every half to two seconds (mostly running forward), and jumps
 // come at random, now and then in bursts of one every 23 frames.
+// `edge`: how far from the middle on x or z the dog counts as having left the area.
 inline Report Run(pt::Engine& engine, PlayerMoveController& dog, const Start& start, unsigned seed,
-                  int frames) {
+                  int frames, float edge = 114.0f) {
   auto& device = pt::InputDevice::Active(engine);
   pt::RaycastHit ground;
   pt::Physics::Raycast(pt::Vec3(start.x, 400, start.z), pt::Vec3(0, -1, 0), &ground, 1000, 1,
@@ -144,7 +145,7 @@ inline Report Run(pt::Engine& engine, PlayerMoveController& dog, const Start& st
       report.worstAt = dog.GetTransform().Position();
     }
     const pt::Vec3 at = dog.GetTransform().Position();
-    if (!report.leftTown && (std::max(std::abs(at.x), std::abs(at.z)) > 114.0f || at.y < -2.0f)) {
+    if (!report.leftTown && (std::max(std::abs(at.x), std::abs(at.z)) > edge || at.y < -2.0f)) {
       report.leftTown = true;
       report.leftFrame = frame;
       report.leftAt = at;
