@@ -36,6 +36,12 @@ void AreaCard::RefreshAll(pt::Engine& engine) {
   for (AreaCard* card : engine.FindObjectsOfType<AreaCard>()) card->Refresh();
 }
 
+void AreaCard::UnlockFreeAreas(const std::vector<int>& prices) {
+  pt::PrefsStore& store = PlayerPrefsKey::Store();
+  for (size_t i = 0; i < prices.size(); ++i)
+    if (prices[i] == 0) store.SetInt(PlayerPrefsKey::OutDoorLockKey(static_cast<int>(i)), 1);
+}
+
 void SceneGate::Reflect(pt::TypeBuilder<SceneGate>& t) {
   t.Field("sceneName", &SceneGate::sceneName)
       .Field("whenAvailable", &SceneGate::whenAvailable)

@@ -25,6 +25,8 @@ class AreaCard : public pt::Component {
   bool Available() const;
   // Refreshes every card of the loaded scenes (after a purchase).
   static void RefreshAll(pt::Engine& engine);
+  // Free areas (price 0) count as bought: writes "OutDoorLock" + i = 1 for each.
+  static void UnlockFreeAreas(const std::vector<int>& prices);
 };
 
 // Shows its objects only while a scene is in the build list, and others while it is not (the

@@ -307,9 +307,7 @@ void GameSceneUI::PlayButtonClick() {
 }
 
 void GameSceneUI::UpdateLockObj() {
-  pt::PrefsStore& store = PlayerPrefsKey::Store();
-  for (size_t i = 0; i < prices.size(); ++i)
-    if (prices[i] == 0) store.SetInt(PlayerPrefsKey::OutDoorLockKey(static_cast<int>(i)), 1);
+  AreaCard::UnlockFreeAreas(prices);
 }
 
 // --- Leaving ----------------------------------------------------------------------------------
