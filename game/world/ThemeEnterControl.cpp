@@ -46,13 +46,20 @@ void ThemeEnterControl::Replay() {
   }
 }
 
+bool ThemeEnterControl::IsOwnCamera(const pt::Camera& camera) const {
+  return PlayCamera && camera.GetTransform().IsChildOf(&PlayCamera->GetTransform());
+}
+
 void ThemeEnterControl::Enter() {
   IsPlay = true;
+  // The town's camera, taken before the attraction's own (which may be tagged "MainCamera" too,
+  // for its touch rays) comes on. A second Enter while inside finds the main camera already
+  // off: keep the one remembered.
+  if (pt::Camera* main = pt::Camera::Main(GetEngine()); main && !IsOwnCamera(*main))
+    MainCamera = main;
   if (Sounds) Sounds->SetActive(true);
   if (PlayCamera) PlayCamera->SetActive(true);
   Replay();
-  // A second Enter while inside finds the main camera already off: keep the one remembered.
-  if (pt::Camera* main = pt::Camera::Main(GetEngine())) MainCamera = main;
   if (MainCamera) MainCamera->SetEnabled(false);
   if (PlayerMoveController* dog = MoveSet.Get()) dog->Hide(IsHideControl);
   if (IsAutoExit) {

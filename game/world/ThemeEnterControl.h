@@ -37,5 +37,6 @@ class ThemeEnterControl : public pt::Component {
 
  private:
   void Replay();
+  bool IsOwnCamera(const pt::Camera& camera) const;
   bool warnedNoClip_ = false;
 };
