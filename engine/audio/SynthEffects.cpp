@@ -182,6 +182,79 @@ PcmData Footstep() {
   return FinishMono(std::move(s), 0.6f);
 }
 
+// A ball knocked by the dog: a hollow rubbery pock, pitch falling a little.
+PcmData Knock() {
+  Signal s = Glide(520, 360, 0.14, 30.0f, 0.001f);
+  MixInto(s, Glide(1040, 700, 0.06, 60.0f), 0, 0.3f);
+  MixInto(s, NoiseBurst(0.03, 71, Biquad::Bandpass(1500, 1.5), 0.0005f, 150.0f), 0, 0.5f);
+  return FinishMono(std::move(s), 0.7f);
+}
+
+// Something landing on the ground: a dull thump with its body in the mids.
+PcmData Thud() {
+  Signal s = NoiseBurst(0.18, 73, Biquad::Bandpass(600, 0.9), 0.002f, 28.0f);
+  MixInto(s, Glide(200, 110, 0.16, 22.0f), 0, 0.35f);
+  MixInto(s, Glide(420, 260, 0.1, 40.0f), 0, 0.6f);
+  return FinishMono(std::move(s), 0.75f);
+}
+
+// A ball rolling over grass and paving: a soft rumble with small irregular ticks.
+PcmData Roll() {
+  Signal s = NoiseBurst(0.6, 75, Biquad::Bandpass(420, 0.8), 0.04f, 1.5f);
+  Rng rng(77);
+  for (int i = 0; i < 14; ++i)
+    MixInto(s,
+            NoiseBurst(0.02, 80 + static_cast<uint32_t>(i), Biquad::Bandpass(900, 2.0), 0.0008f,
+                       160.0f),
+            rng.Unit() * 0.55, 0.25f + rng.Unit() * 0.2f);
+  s.resize(Frames(0.6), 0.0f);
+  FadeIn(s, 0.03);
+  FadeOut(s, 0.08);
+  return FinishMono(std::move(s), 0.5f);
+}
+
+// A treat found: three quick rising bells (G6, B6, D7) with a shimmer.
+PcmData Chime() {
+  Signal s;
+  const int notes[] = {91, 95, 98};
+  for (int i = 0; i < 3; ++i) MixInto(s, Bell(MidiToHz(notes[i]), 0.5, 0.8f), i * 0.07, 0.8f);
+  Rng rng(79);
+  for (int i = 0; i < 8; ++i)
+    MixInto(s, Bell(MidiToHz(100 + rng.Unit() * 8), 0.12, 0.3f), 0.1 + i * 0.04, 0.15f);
+  s.resize(Frames(0.9), 0.0f);
+  FadeOut(s, 0.25);
+  return FinishMono(std::move(s));
+}
+
+// Water under pressure (the hydrant's spray): bright hiss with a slow wobble; loops
+// seamlessly (filtered over two passes, the second kept).
+PcmData Hiss() {
+  const double seconds = 2.0;
+  size_t n = Frames(seconds);
+  Signal raw = WhiteNoise(seconds, 83);
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    raw[i] *= static_cast<float>(0.8 + 0.2 * std::sin(2 * kPi * 3 * t));  // 3 Hz: whole cycles
+  }
+  Signal twice(raw);
+  twice.insert(twice.end(), raw.begin(), raw.end());
+  Biquad hp = Biquad::Highpass(900), lp = Biquad::Lowpass(6500);
+  hp.Run(twice);
+  lp.Run(twice);
+  Signal s(twice.begin() + static_cast<long>(n), twice.end());
+  Normalize(s, 0.35f);
+  return MonoPcm(s);
+}
+
+// The pitching machine's shot: a spring's thunk and the ball whizzing off.
+PcmData Pitch() {
+  Signal s = Glide(420, 200, 0.12, 25.0f, 0.001f);
+  MixInto(s, NoiseBurst(0.05, 85, Biquad::Bandpass(1200, 1.2), 0.0005f, 90.0f), 0, 0.6f);
+  Signal whizz = NoiseBurst(0.35, 87, Biquad::Bandpass(2400, 2.5), 0.03f, 8.0f);
+  MixInto(s, whizz, 0.03, 0.5f);
+  return FinishMono(std::move(s), 0.75f);
+}
+
 // A small outboard motor; loops seamlessly (every cycle fits the loop exactly).
 PcmData BoatEngine() {
   double seconds = 2.0;

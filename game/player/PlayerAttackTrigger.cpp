@@ -2,14 +2,11 @@
 
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/GameObject.h"
-#include "game/player/LateBound.h"
 #include "game/player/PlayerMoveController.h"
 
 PT_REGISTER_COMPONENT(PlayerAttackTrigger);
 
 namespace {
-
-constexpr const char* kCarryType = "CornController";
 
 // The first living component of `object` that can be hurt.
 pt::Component* DamageableOn(const pt::GameObject& object) {
@@ -39,7 +36,7 @@ void PlayerAttackTrigger::Start() {
 
 void PlayerAttackTrigger::OnTriggerEnter(pt::Collider& other) {
   if (!isHornOn)
-    if (pt::Component* toy = late_bound::Find(other.GetGameObject(), kCarryType, false)) corn = toy;
+    if (auto* toy = other.GetGameObject().GetComponent<CornController>()) corn = toy;
   BiteTest(other);
 }
 
@@ -49,7 +46,7 @@ void PlayerAttackTrigger::OnTriggerStay(pt::Collider& other) {
 
 void PlayerAttackTrigger::OnTriggerExit(pt::Collider& other) {
   if (isHornOn) return;
-  pt::Component* toy = late_bound::Find(other.GetGameObject(), kCarryType, false);
+  auto* toy = other.GetGameObject().GetComponent<CornController>();
   if (toy && corn.Get() == toy) corn.Reset();
 }
 
@@ -69,14 +66,12 @@ void PlayerAttackTrigger::BiteTest(pt::Collider& other) {
 
 void PlayerAttackTrigger::SetLickAction() {
   if (isHornOn) {
-    if (corn) late_bound::TryCall(*corn, "SetMouseDown");
+    if (corn) corn->SetMouseDown();
     // A toy that is gone (destroyed while carried) leaves the mouth empty too.
     corn.Reset();
     isHornOn = false;
   } else if (corn) {
-    late_bound::TryCall(
-        *corn, "SetMouseOn",
-        pt::Handle<pt::GameObject>(hornParent ? &hornParent->GetGameObject() : nullptr));
+    corn->SetMouseOn(hornParent.Get(), false);
     isHornOn = true;
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/player/AnimalAnimator.h"
 #include "game/player/DamageValues.h"
+#include "game/world/CornController.h"
 
 class PlayerMoveController;
 
@@ -13,12 +14,10 @@ class PlayerMoveController;
 // remembers a carryable toy in reach and picks it up onto `hornParent` or drops it.
 class PlayerAttackTrigger : public pt::Component {
  public:
-  float damageMultiplier = 1.0f;         // times the dog's bite strength
-  pt::Handle<pt::Transform> hornParent;  // where a carried toy is held
-  bool isHornOn = false;                 // a toy is being carried
-  // The toy in reach, or the one carried: a "CornController", reached by its registered
-  // methods "SetMouseOn" (the mouth point's object) and "SetMouseDown".
-  pt::Handle<pt::Component> corn;
+  float damageMultiplier = 1.0f;              // times the dog's bite strength
+  pt::Handle<pt::Transform> hornParent;       // where a carried toy is held
+  bool isHornOn = false;                      // a toy is being carried
+  pt::Handle<CornController> corn;            // the toy in reach, or the one carried
   pt::Handle<PlayerMoveController> myAnimal;  // found in the parents at the first update
   pt::Handle<AnimalAnimator> playerAnimator;  // found in the parents at the first update
   pt::Handle<pt::Component> enemy;            // the one last considered for a bite

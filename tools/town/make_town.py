@@ -23,6 +23,7 @@ import scene_kit as kit  # noqa: E402  (what every area shares)
 from scene_kit import *  # noqa: E402,F401,F403  (the palette, shapes and props, by name)
 import town_quests as quests  # noqa: E402  (the quests, the mayor, the mailbox)
 import town_life as life  # noqa: E402  (pigeons, bars, doors, turning rides)
+import town_items as items  # noqa: E402  (bones, hydrants, lamps, toys and other world items)
 
 HERE = sys.modules[__name__]
 
@@ -415,6 +416,7 @@ TEMPLATES = {
     "Sandbox": sandbox_template,
 }
 TEMPLATES.update(life.templates(HERE))
+TEMPLATES.update(items.templates())
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,24 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/player/PlayerAttackTrigger.h"
+#include "game/world/CornController.h"
 #include "tests/game/player/DogTestSupport.h"
 
 namespace pt::test {
-
-// A carryable toy, known to the mouth only by its registered type and method names.
-class TestCarryToy : public Component {
- public:
-  static void Reflect(TypeBuilder<TestCarryToy>& t) {
-    t.Method("SetMouseOn", &TestCarryToy::SetMouseOn)
-        .Method("SetMouseDown", &TestCarryToy::SetMouseDown);
-  }
-  void SetMouseOn(GameObject* parent) { heldBy = parent ? parent->Name() : "(none)"; }
-  void SetMouseDown() { heldBy.clear(); }
-  std::string heldBy;
-};
-PT_REGISTER_COMPONENT_AS(TestCarryToy, "CornController", CornController);
 
 // Something the bite can hurt: writes down every hit.
 class BiteTarget : public Component, public Damageable {
@@ -50,11 +39,19 @@ class AttackTriggerTest : public DogWorld {
         Block("Animal", MouthCentre() + Vec3(0, 0, 0.3f), Vec3(0.3f), "Default", trigger);
     return o->AddComponent<BiteTarget>();
   }
-  TestCarryToy* Toy(const std::string& name, const Vec3& at) {
+  // A toy held still in the air (kinematic, no gravity) until the dog drops it.
+  CornController* Toy(const std::string& name, const Vec3& at) {
     GameObject* o = engine.CreateObject(name);
     o->GetTransform().SetPosition(at);
     o->AddComponent<SphereCollider>()->radius = 0.1f;
-    return o->AddComponent<TestCarryToy>();
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+    return o->AddComponent<CornController>();
+  }
+  bool Carried(const CornController& toy) {
+    return toy.GetTransform().Parent() == &mouth->GetTransform() && !toy.coll->IsEnabled() &&
+           toy.rigid->isKinematic && !toy.rigid->useGravity;
   }
   PlayerAttackTrigger* mouth = nullptr;
 };
@@ -102,9 +99,9 @@ TEST_F(AttackTriggerTest, RemembersTheLastToyInReachAndCarriesOneAtATime) {
   mouth->SetLickAction();  // nothing in reach: nothing changes
   EXPECT_FALSE(mouth->isHornOn);
 
-  TestCarryToy* first = Toy("First", MouthCentre());
+  CornController* first = Toy("First", MouthCentre());
   Frames(2);
-  TestCarryToy* second = Toy("Second", MouthCentre());
+  CornController* second = Toy("Second", MouthCentre());
   Frames(2);
   EXPECT_EQ(mouth->corn.Get(), second);
   first->GetTransform().SetPosition(Vec3(20, 0.1f, 20));  // leaving forgets only its own
@@ -120,8 +117,9 @@ TEST_F(AttackTriggerTest, RemembersTheLastToyInReachAndCarriesOneAtATime) {
   move->SetHorn();
   EXPECT_TRUE(mouth->isHornOn);
   EXPECT_TRUE(Anim().GetBool("Pick"));
-  EXPECT_EQ(second->heldBy, "Mouth");
-  first->GetTransform().SetPosition(MouthCentre());  // another toy comes and goes: kept
+  EXPECT_TRUE(Carried(*second));
+  EXPECT_EQ(second->GetTransform().LocalPosition(), Vec3(0));  // no carry pose set: the mouth
+  first->GetTransform().SetPosition(MouthCentre());            // another toy comes and goes: kept
   Frames(2);
   first->GetTransform().SetPosition(Vec3(20, 0.1f, 20));
   Frames(2);
@@ -129,13 +127,16 @@ TEST_F(AttackTriggerTest, RemembersTheLastToyInReachAndCarriesOneAtATime) {
   move->SetHorn();
   EXPECT_FALSE(mouth->isHornOn);
   EXPECT_FALSE(Anim().GetBool("Pick"));
-  EXPECT_EQ(second->heldBy, "");
+  EXPECT_EQ(second->GetTransform().Parent(), nullptr);  // back where it lay: the scene root
+  EXPECT_TRUE(second->coll->IsEnabled());
+  EXPECT_FALSE(second->rigid->isKinematic);
+  EXPECT_TRUE(second->rigid->useGravity);
   EXPECT_EQ(mouth->corn.Get(), nullptr);
 
   // A toy destroyed while carried: the next carry action empties the mouth.
   Frames(2);
-  ASSERT_EQ(mouth->corn.Get(), nullptr);  // dropped in reach is not remembered until it re-enters
-  mouth->corn = second;
+  // Its collider back on, the dropped toy enters the mouth again: ready to be picked up.
+  EXPECT_EQ(mouth->corn.Get(), second);
   mouth->SetLickAction();
   EXPECT_TRUE(mouth->isHornOn);
   engine.Destroy(&second->GetGameObject());
