@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/ads/MobileAdsManager.h"
-#include "game/ads/Promo.h"
 #include "game/ads/StoreLink.h"
 
 PT_REGISTER_COMPONENT(PanelMore);
@@ -14,7 +13,7 @@ void PanelMore::Reflect(pt::TypeBuilder<PanelMore>& t) {
 }
 
 void PanelMore::ClickMoreApp(std::string ButtonName) {
-  GetEngine().App().OpenURL(StoreLink::Web(Promo::StoreLinkBase(GetEngine()), ButtonName));
+  GetEngine().App().OpenURL(StoreLink::AppPage(GetEngine().GetSettings(), ButtonName));
 }
 
 void PanelMore::CloseMoreApp() {

@@ -70,14 +70,6 @@ int PopupHours(pt::Engine& engine) {
   return 24;
 }
 
-std::string StoreLinkBase(pt::Engine& engine) {
-  static const std::string kDefault = "https://play.google.com/store/apps/details?id=";
-  const auto& raw = engine.GetSettings().Raw();
-  if (raw.is_object() && raw.contains("storeLinkBase") && raw["storeLinkBase"].is_string())
-    return raw["storeLinkBase"].get<std::string>();
-  return kDefault;
-}
-
 std::string ImageUrl(pt::Engine& engine, std::string_view name) {
   return ImageServer(engine) + "/image/" + StoreLink::PercentEncode(name);
 }

@@ -24,8 +24,6 @@ std::string PageDescriptorUrl(pt::Engine& engine);   // "pageDescriptorUrl"
 std::string PopupDescriptorUrl(pt::Engine& engine);  // "popupDescriptorUrl"
 std::string ImageServer(pt::Engine& engine);         // "imageServer"
 int PopupHours(pt::Engine& engine);                  // "hours", 24
-// The store's web app-details address up to "id=" (top-level setting "storeLinkBase").
-std::string StoreLinkBase(pt::Engine& engine);
 // The image server's address of a picture: server + "/image/" + the encoded name.
 std::string ImageUrl(pt::Engine& engine, std::string_view name);
 
