@@ -9,7 +9,8 @@ PT_REGISTER_COMPONENT(PanelMore);
 
 void PanelMore::Reflect(pt::TypeBuilder<PanelMore>& t) {
   t.Method("ClickMoreApp", &PanelMore::ClickMoreApp)
-      .Method("CloseMoreApp", &PanelMore::CloseMoreApp);
+      .Method("CloseMoreApp", &PanelMore::CloseMoreApp)
+      .Method("OpenMoreApp", &PanelMore::OpenMoreApp);
 }
 
 void PanelMore::ClickMoreApp(std::string ButtonName) {
@@ -20,4 +21,9 @@ void PanelMore::CloseMoreApp() {
   if (MobileAdsManager::Instance)
     MobileAdsManager::Instance->ShowBannerAds(pt::TextAnchor::LowerCenter);
   GetGameObject().SetActive(false);
+}
+
+void PanelMore::OpenMoreApp() {
+  if (MobileAdsManager::Instance) MobileAdsManager::Instance->HideBannerAds();
+  GetGameObject().SetActive(true);
 }

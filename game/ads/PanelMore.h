@@ -12,4 +12,6 @@ class PanelMore : public pt::Component {
   // `ButtonName` is the app's store identifier.
   void ClickMoreApp(std::string ButtonName);
   void CloseMoreApp();
+  // Shows the panel over the menu; the bottom banner goes while it is open.
+  void OpenMoreApp();
 };
