@@ -21,7 +21,7 @@ class SoundLibrary {
   static const std::vector<Entry>& Entries();
   static const Entry* Find(const std::string& name);
   // Bumped whenever a sound changes, so cached renders are made again.
-  static constexpr int kVersion = 4;
+  static constexpr int kVersion = 5;
   // Peak levels the library renders to: effects a little under full scale, music lower so
   // effects stay clear over it.
   static constexpr float kEffectPeak = 0.8f;
@@ -35,6 +35,12 @@ PcmData LevelUp();
 PcmData Bark();
 PcmData Bite();
 PcmData Whoosh();
+PcmData WhooshHigh();
+PcmData Swish();
+PcmData Rim();
+PcmData Bounce();
+PcmData Cheer();
+PcmData Whirr();
 PcmData Splash();
 PcmData Footstep();
 PcmData Knock();

@@ -143,20 +143,23 @@ PcmData Bite() {
   return FinishMono(std::move(s));
 }
 
-// Air moving past: noise through a resonance that sweeps up and back down.
-PcmData Whoosh() {
-  double seconds = 0.5;
-  Signal noise = WhiteNoise(seconds, 37);
+// Air moving past: noise through a resonance that sweeps from `low` up by `span` Hz and back.
+static Signal AirSweep(double seconds, double low, double span, uint32_t seed) {
+  Signal noise = WhiteNoise(seconds, seed);
   Signal s(noise.size());
   Biquad bp;
   for (size_t i = 0; i < noise.size(); ++i) {
     double x = static_cast<double>(i) / noise.size();
-    double center = 350 + 1400 * std::sin(kPi * x);
+    double center = low + span * std::sin(kPi * x);
     if (i % 64 == 0) bp.SetBandpass(center, 1.6);
     float env = static_cast<float>(std::pow(std::sin(kPi * x), 1.6));
     s[i] = bp.Process(noise[i]) * env;
   }
-  return FinishMono(std::move(s), 0.7f);
+  return s;
+}
+
+PcmData Whoosh() {
+  return FinishMono(AirSweep(0.5, 350, 1400, 37), 0.7f);
 }
 
 // Water: a low splash of noise, then scattered droplets (short rising sine chirps).
@@ -435,6 +438,90 @@ PcmData QuestDone() {
   out.Mix(Pluck(MidiToHz(48), 0.7, 0.7f, 0.3f, 229), 0.27, 0.45f, 0);
   out.Reverb(0.18f, 0.55f, 0.4f);
   return FinishStereo(out, 1.5, 0.35);
+}
+
+// A quicker, higher throw: the ball leaving the hand.
+PcmData WhooshHigh() {
+  return FinishMono(AirSweep(0.32, 700, 2600, 38), 0.7f);
+}
+
+// The ball dropping through the net: a soft brush of air falling in pitch, with a flutter.
+PcmData Swish() {
+  double seconds = 0.45;
+  Signal noise = WhiteNoise(seconds, 101);
+  Signal s(noise.size());
+  Biquad bp;
+  for (size_t i = 0; i < noise.size(); ++i) {
+    double x = static_cast<double>(i) / noise.size();
+    if (i % 64 == 0) bp.SetBandpass(4200 - 2600 * x, 1.1);
+    double flutter = 0.75 + 0.25 * std::sin(2 * kPi * 38 * x * seconds);
+    float env = static_cast<float>(std::min(1.0, x * 14) * std::exp(-x * 4.5) * flutter);
+    s[i] = bp.Process(noise[i]) * env;
+  }
+  FadeOut(s, 0.05);
+  return FinishMono(std::move(s), 0.6f);
+}
+
+// The ball striking the ring: a short metallic clank of inharmonic partials.
+PcmData Rim() {
+  Signal s(Frames(0.6), 0.0f);
+  const double partials[][2] = {{523, 1.0}, {1187, 0.6}, {1872, 0.45}, {2745, 0.3}, {3610, 0.2}};
+  for (const auto& [hz, amp] : partials)
+    AddPartial(s, 0, hz, static_cast<float>(amp), static_cast<float>(6 + hz / 400), 0.001f, 0.6);
+  MixInto(s, NoiseBurst(0.03, 103, Biquad::Bandpass(3000, 1.5), 0.0005f, 150.0f), 0, 0.5f);
+  FadeOut(s, 0.08);
+  return FinishMono(std::move(s), 0.55f);
+}
+
+// The ball bouncing on the court: a rubbery thump with a slap in the mids.
+PcmData Bounce() {
+  Signal s = Glide(190, 95, 0.18, 22.0f, 0.001f);
+  MixInto(s, Glide(620, 340, 0.1, 32.0f, 0.0008f), 0, 0.8f);
+  MixInto(s, NoiseBurst(0.06, 107, Biquad::Bandpass(1400, 1.3), 0.0006f, 70.0f), 0, 1.0f);
+  s.resize(Frames(0.25), 0.0f);
+  FadeOut(s, 0.05);
+  return FinishMono(std::move(s), 0.65f);
+}
+
+// A small crowd cheering: many voices (vowel-like bands of noise swelling and fading) and a
+// few rising "yay" glides.
+PcmData Cheer() {
+  double seconds = 1.6;
+  Stereo out(seconds);
+  Rng rng(109);
+  for (int v = 0; v < 14; ++v) {
+    double at = rng.Unit() * 0.25;
+    double formant = 600 + rng.Unit() * 1600;
+    Signal voice = NoiseBurst(1.1, 110 + v, Biquad::Bandpass(formant, 4.0), 0.12f, 2.2f);
+    out.Mix(voice, at, 0.5f, rng.Signed() * 0.8f);
+  }
+  for (int y = 0; y < 5; ++y) {
+    double f = 330 + rng.Unit() * 220;
+    Signal yay = Glide(f, f * 1.5, 0.35, 4.0f, 0.04f);
+    Biquad::Lowpass(2500).Run(yay);
+    out.Mix(yay, 0.05 + rng.Unit() * 0.3, 0.25f, rng.Signed() * 0.6f);
+  }
+  out.Reverb(0.25f, 0.5f, 0.4f);
+  return FinishStereo(out, seconds, 0.4);
+}
+
+// A frisbee spinning through the air: a hum that beats with the spin over breathy noise,
+// swelling as it passes and fading away.
+PcmData Whirr() {
+  double seconds = 0.9;
+  size_t n = Frames(seconds);
+  Signal noise = WhiteNoise(seconds, 113);
+  Biquad bp = Biquad::Bandpass(900, 2.0);
+  Signal s(n);
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate;
+    double x = t / seconds;
+    double beat = 0.6 + 0.4 * std::sin(2 * kPi * 14 * t);
+    double hum = 0.5 * std::sin(2 * kPi * 310 * t) + 0.3 * std::sin(2 * kPi * 620 * t);
+    float env = static_cast<float>(std::pow(std::sin(kPi * x), 1.3));
+    s[i] = static_cast<float>((hum * 0.5 + bp.Process(noise[i]) * 1.5) * beat) * env;
+  }
+  return FinishMono(std::move(s), 0.6f);
 }
 
 }  // namespace pt::sounds
