@@ -10,11 +10,15 @@ sea.
     python3 tools/areas/make_beach.py [--check]
 """
 
+import copy
 import math
+import os
 import random
 import sys
 
-import area_kit as ak
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
+import area_kit as ak  # noqa: E402
+import town_life  # noqa: E402  (the town's pigeon flock, which the gulls are made from)
 import scene_kit as kit
 from scene_kit import box, box_collider, flat, group, shape, template
 
@@ -154,6 +158,44 @@ def palm_template():
         "center": [0.2, 2.5, 0], "radius": 0.3, "height": 5, "direction": 1}}])
 
 
+GULL_COLOURS = {town_life.PIGEON_BLUE: kit.PANEL, town_life.PIGEON_NECK: kit.PANEL,
+                town_life.PIGEON_DARK: "#B9C2CC", town_life.PIGEON_BEAK: kit.COIN,
+                town_life.PIGEON_FOOT: kit.ACCENT}
+GULLS = (16.0, 3.5, 6.0)  # the flock's home over the wet sand, ahead-right of the boardwalk's end
+
+
+def gull_template():
+    """A gull: the town's pigeon, white with grey wings and a yellow beak."""
+    t = copy.deepcopy(town_life.pigeon_template(kit))
+    t["object"]["name"] = "Gull"
+
+    def paint(o):
+        for c in o.get("components", []):
+            m = c.get("fields", {}).get("material")
+            if m and m.get("color") in GULL_COLOURS:
+                m["color"] = GULL_COLOURS[m["color"]]
+        for child in o.get("children", []):
+            paint(child)
+
+    paint(t["object"])
+    return t
+
+
+def gulls():
+    """The gulls' flock, made as the town's pigeons are: the dog running in sends them up."""
+    o = town_life.pigeons(kit)
+    o["id"], o["name"] = "gulls", "Gulls"
+    o["position"] = kit.r3(GULLS)
+    o["children"][0]["id"] = "gulls_return"
+    for c in o["components"]:
+        if c["type"] == "GlobalFlock":
+            c["fields"].update({"birdTemplate": "Beach/Gull", "numBirds": 16,
+                                "returnPos": {"ref": "gulls_return"}})
+        if c["type"] == "QuestMessageSender":
+            c["fields"]["messages"] = [{"message": "Gulls", "parameter": "Scare"}]
+    return o
+
+
 def buoy_template():
     kids = [shape("Float", "Sphere", (0, 0, 0), (0.9, 0.9, 0.9), kit.ROOF_RED),
             shape("Band", "Cylinder", (0, 0, 0), (0.92, 0.1, 0.92), kit.PANEL),
@@ -164,7 +206,7 @@ def buoy_template():
 AREA.templates.update({"Lighthouse": lighthouse_template, "Parasol": parasol_template,
                        "Hut": hut_template, "Shower": shower_template,
                        "IceCream": ice_cream_template, "Palm": palm_template,
-                       "Buoy": buoy_template})
+                       "Buoy": buoy_template, "Gull": gull_template})
 
 
 # ---------------------------------------------------------------------------------------------
@@ -181,8 +223,7 @@ def sea():
     kids.append(group("Buoys", [a.inst("Buoy", x, z, name="Buoy%d" % i, y=ak.WATER_LEVEL)
                                 for i, (x, z) in enumerate([(40, -8), (44, 6), (48, 40),
                                                             (40, -28), (70, 10)])]))
-    kids.append(group("Spots", [a.spot("Boat", 34, PIER_Z - 4, y=ak.WATER_LEVEL),
-                                a.spot("Gull0", 30, 0), a.spot("Gull1", 10, 30)]))
+    kids.append(group("Spots", [a.spot("Boat", 34, PIER_Z - 4, y=ak.WATER_LEVEL)]))
     return group("Sea", kids)
 
 
@@ -278,7 +319,7 @@ def dunes():
     return group("Dunes", kids)
 
 
-AREA.add(sea(), pier(), rock(), sands(), dunes())
+AREA.add(sea(), pier(), rock(), sands(), dunes(), gulls())
 AREA.keeper_at(-22, -4, "Captain Coral", "Sea breeze errands", (kit.PANEL, kit.STONE_DARK,
                                                                kit.ROOF_BLUE, kit.INK))
 
@@ -293,6 +334,8 @@ AREA.visit_quest("BeachIceCream", "Ice-cream time", "Find the ice-cream cart on 
                  "Sands/IceCream", "IceCream", "Visit the ice-cream cart", 10)
 AREA.visit_quest("BeachShower", "Rinse off", "Stand under a beach shower by the boardwalk.",
                  "Sands/Shower0", "Shower", "Use a shower", 10)
+AREA.quest("BeachGulls", "Gull rush", "Run at the gulls on the wet sand and send them flying.",
+           "Gulls", [("Gulls", "Scare", 1, "Scare the gulls")], 10)
 AREA.visit_quest("BeachDune", "The big dune", "Climb the highest dune, behind the beach huts.",
                  "Sands/DuneZone", "Dune", "Stand on the big dune", 15)
 

@@ -29,7 +29,6 @@
 #include "packages/quest/QuestGiver.h"
 #include "packages/quest/QuestMessageSender.h"
 #include "packages/quest/QuestSystem.h"
-#include "packages/quest/QuestTrigger.h"
 #include "tests/game/town/RandomRun.h"
 #include "tests/support/TestSupport.h"
 
@@ -197,7 +196,6 @@ TEST_P(AreaTest, EveryQuestsPlaceCompletesItAndTheStatesAreSavedPerScene) {
     const pt::QuestCondition& c = q->conditions[0];
     GameObject* place = Place(c.message, c.parameter);
     ASSERT_NE(place, nullptr) << q->id << ": nothing sends " << c.message << "/" << c.parameter;
-    EXPECT_NE(place->GetComponent<pt::QuestTrigger>(), nullptr) << q->id;
     ASSERT_TRUE(quests.SetState(q->id, pt::QuestState::Active));
     // Dropped at the place from half a metre up, as a dog arriving there would be.
     Teleport(place->GetTransform().Position() + Vec3(0, 0.5f, 0));
