@@ -29,13 +29,21 @@ void MoreAppsList::Add(const MoreAppsItemContainer& item) {
                    "): no entry template or content; entry '" + item.appName + "' not shown");
     return;
   }
-  pt::GameObject* entry = GetEngine().Instantiate(*entryTemplate, &content->GetTransform());
+  // Entries of an earlier fill are reused: a rebuild of the page makes no new objects.
+  pt::GameObject* entry = nullptr;
+  while (!entry && !spare_.empty()) {
+    entry = spare_.back().Get();
+    spare_.pop_back();
+  }
+  if (!entry) entry = GetEngine().Instantiate(*entryTemplate, &content->GetTransform());
   entry->SetName("App" + std::to_string(Count()));
+  entry->GetTransform().SetAsLastSibling();
   if (pt::Transform* icon = entry->GetTransform().Find("Icon"))
     if (auto* image = icon->GetGameObject().GetComponent<pt::Image>()) image->sprite = item.sprite;
   if (pt::Transform* name = entry->GetTransform().Find("Name"))
     if (auto* text = name->GetGameObject().GetComponent<pt::Text>()) text->SetText(item.appName);
   if (auto* button = entry->GetComponent<pt::Button>()) {
+    button->onClick.RemoveAllListeners();
     auto action = item.btnAction;
     button->onClick.AddListener([action] {
       if (action) action();
@@ -46,8 +54,12 @@ void MoreAppsList::Add(const MoreAppsItemContainer& item) {
 }
 
 void MoreAppsList::Clear() {
-  for (auto& e : entries_)
-    if (e) GetEngine().Destroy(e.Get());
+  // Kept hidden, last entry first, so the next fill takes them back in their order.
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    if (!*it) continue;
+    (*it)->SetActive(false);
+    spare_.push_back(*it);
+  }
   entries_.clear();
 }
 

@@ -34,4 +34,5 @@ class MoreAppsList : public pt::Component {
 
  private:
   std::vector<pt::Handle<pt::GameObject>> entries_;
+  std::vector<pt::Handle<pt::GameObject>> spare_;  // cleared entries, hidden, for reuse
 };

@@ -111,6 +111,10 @@ TEST_F(MoreApps, UpdatePolicies) {
   Serve(0, {"i0", "i1", "i2"});
   MoreAppsHandler& h = RunPage(DaysLater(1));
   EXPECT_EQ(Names(h), (std::vector<std::string>{"Game0", "Game1", "Game2"}));
+  // The rebuilt entries (reused objects) open only their new app's link.
+  h.GetComponent<MoreAppsList>()->Entries()[1]->GetComponent<pt::Button>()->Press();
+  EXPECT_EQ(Links(), (std::vector<std::string>{"market://details?id=com.pawtown.app1"}));
+  EXPECT_EQ(h.GetComponent<MoreAppsList>()->Entries()[2]->Name(), "App2");
   EXPECT_FALSE(Exists("MoreAppIcon_3.png"));
   EXPECT_FALSE(Exists("MoreAppIcon_4.png"));
   EXPECT_TRUE(Exists("MoreAppIcon_2.png"));
