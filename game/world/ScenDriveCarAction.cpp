@@ -62,11 +62,13 @@ void ScenDriveCarAction::OpenBox() {
 
 void ScenDriveCarAction::SetShipController() {
   if (shipController) shipController->SetEnabled(true);
+  PlayAudio();  // the motor runs while the dog steers
 }
 
 void ScenDriveCarAction::StopDrive() {
   pt::Log::Info("--------------StopDrive-------------------");
   if (shipController) shipController->SetEnabled(false);
+  if (audioSource) audioSource->Stop();
   isDrive = false;
   if (PlayerMoveController* dog = pmc.Get()) {
     dog->StopDrive();

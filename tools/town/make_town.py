@@ -24,6 +24,8 @@ from scene_kit import *  # noqa: E402,F401,F403  (the palette, shapes and props,
 import town_quests as quests  # noqa: E402  (the quests, the mayor, the mailbox)
 import town_life as life  # noqa: E402  (pigeons, bars, doors, turning rides)
 import town_items as items  # noqa: E402  (bones, hydrants, lamps, toys and other world items)
+import town_rides as rides  # noqa: E402  (the activity spots at home, the fair's rides)
+import town_vehicles as vehicles  # noqa: E402  (the boat, the cars, the sleds, the market)
 
 HERE = sys.modules[__name__]
 
@@ -269,6 +271,8 @@ def carousel_template():
         shape("Base", "Cylinder", (0, 0.25, 0), (10.0, 0.25, 10.0), PANEL),
         shape("BaseTrim", "Cylinder", (0, 0.52, 0), (9.4, 0.03, 9.4), ACCENT),
         shape("Centre", "Cylinder", (0, 2.8, 0), (1.6, 2.3, 1.6), COIN),
+    ]
+    turning = [
         shape("Canopy", "Cone", (0, 5.0, 0), (11.5, 2.8, 11.5), ROOF_RED),
         shape("CanopyBand", "Cylinder", (0, 5.0, 0), (11.6, 0.25, 11.6), PANEL),
         shape("Pennant", "Sphere", (0, 8.0, 0), (0.8, 0.8, 0.8), COIN),
@@ -279,12 +283,14 @@ def carousel_template():
     for i in range(6):
         ang = i * 60.0
         x, _, z = rotate((0, 0, 3.6), (0, ang, 0))
-        kids.append(shape("Pole%d" % i, "Cylinder", (x, 2.6, z), (0.12, 2.1, 0.12), PANEL))
-        kids.append({"name": "Horse%d" % i, "position": r3((x, 1.5 + 0.3 * (i % 2), z)),
-                     "euler": [0, round(ang + 90, 1), 0], "children": [
-                         box("Body", (0, 0, 0), (0.5, 0.55, 1.3), colours[i]),
-                         box("Head", (0, 0.45, 0.65), (0.4, 0.55, 0.45), colours[i]),
-                         box("Legs", (0, -0.45, 0), (0.4, 0.4, 1.0), PANEL)]})
+        turning.append(shape("Pole%d" % i, "Cylinder", (x, 2.6, z), (0.12, 2.1, 0.12), PANEL))
+        turning.append({"name": "Horse%d" % i, "position": r3((x, 1.5 + 0.3 * (i % 2), z)),
+                        "euler": [0, round(ang + 90, 1), 0], "children": [
+                            box("Body", (0, 0, 0), (0.5, 0.55, 1.3), colours[i]),
+                            box("Head", (0, 0.45, 0.65), (0.4, 0.55, 0.45), colours[i]),
+                            box("Legs", (0, -0.45, 0), (0.4, 0.4, 1.0), PANEL)]})
+    # The canopy and the horses turn, the rider's camera with them.
+    kids.append(rides.carousel_turning(turning))
     return template("Carousel", kids, [box_collider((0, 0.25, 0), (9.0, 0.5, 9.0)),
                                        capsule_collider((0, 2.8, 0), 0.9, 4.6)])
 
@@ -417,6 +423,8 @@ TEMPLATES = {
 }
 TEMPLATES.update(life.templates(HERE))
 TEMPLATES.update(items.templates())
+TEMPLATES.update(vehicles.templates())
+TEMPLATES.update(rides.templates())
 
 
 # ---------------------------------------------------------------------------------------------
@@ -593,6 +601,7 @@ def main_street():
         spot("ParkedCar3", -44, -4.2), spot("DriveCar", 84, -4.2),
         spot("Hydrant0", 42, 9.6), spot("Hydrant1", 58, -9.6), spot("Hydrant2", -46, 9.6),
     ]))
+    vehicles.main_street(HERE, kids)
     return group("MainStreet", kids)
 
 
@@ -635,6 +644,7 @@ def park():
     kids.append(inst("Sandbox", -86, 64, name="Sandbox"))
     kids.append(group("Spots", [spot(name, x, z, y=WATER_LEVEL if name == "Boat" else None)
                                 for name, x, z in spots]))
+    kids += vehicles.park(HERE, kids)
     return group("Park", kids)
 
 
@@ -665,6 +675,7 @@ def home():
     ]))
     # The garden between the fence's gate and the front of the house.
     kids.append(quests.zone(HERE, "GardenZone", "Home", 56, 55, (30, 2.5, 5.0)))
+    kids += rides.home(HERE, kids)
     return group("Home", kids)
 
 
@@ -737,6 +748,7 @@ def fairground():
     kids.append(group("Spots", [spot("Attraction", 60, -56), spot("Portal", 84, -62),
                                 spot("Ride", 44, -62)]))
     kids.append(quests.zone(HERE, "ArchZone", "Fairground", 58, -33, (6.4, 3.0, 3.0)))
+    kids += rides.fairground(HERE, kids)
     return group("Fairground", kids)
 
 
@@ -768,6 +780,7 @@ def woods():
     deck_top = height_at(*RAMP_FOOT) + RAMP_LENGTH * math.sin(math.radians(RAMP_ANGLE))
     kids.append(quests.zone(HERE, "DeckZone", "Deck", RAMP_FOOT[0], deck_z, (4.6, 1.6, 4.6),
                             y=deck_top))
+    kids += vehicles.woods(HERE, kids)
     return group("Woods", kids)
 
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/ScenDriveCarAction.h"
 #include "game/world/ShipController.h"
@@ -43,6 +45,11 @@ class VehicleTest : public DogWorld {
     drive = boat->AddComponent<ScenDriveCarAction>();
     drive->itemType = SceneItemType::DriveCar;
     drive->itemCollider = trigger;
+    drive->audioSource = boat->AddComponent<AudioSource>();
+    drive->audioSource->clip =
+        AudioClip::Create("Motor", std::vector<float>(48000, 0.1f), 1, 48000);
+    drive->audioSource->loop = true;
+    drive->audioSource->playOnAwake = false;
     ship = boat->AddComponent<ShipController>();
     ship->driveCar = drive;
     ship->rig = body;
@@ -81,6 +88,7 @@ TEST_F(VehicleTest, BoardingSeatsTheDogAndButtonFourLeavesOnlyOnceSteeringHasBeg
   EXPECT_TRUE(drive->isDrive);
   Seconds(1.0);
   EXPECT_TRUE(ship->IsEnabled());
+  EXPECT_TRUE(drive->audioSource->IsPlaying());  // the motor starts with the steering
   EXPECT_EQ(sent, 1);
 
   LogCapture log;
@@ -89,6 +97,7 @@ TEST_F(VehicleTest, BoardingSeatsTheDogAndButtonFourLeavesOnlyOnceSteeringHasBeg
   EXPECT_FALSE(drive->isDrive);
   EXPECT_FALSE(move->IsDriving);
   EXPECT_FALSE(ship->IsEnabled());
+  EXPECT_FALSE(drive->audioSource->IsPlaying());
   EXPECT_TRUE(Anim().GetBool("Swim"));  // leaving always puts the dog in the water
   EXPECT_EQ(move->GetTransform().Parent(), nullptr);
   EXPECT_FALSE(move->IsEnabled());
