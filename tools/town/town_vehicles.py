@@ -307,7 +307,7 @@ def sled_template(name, crate):
             "VegTrans": {"ref": "load"} if crate else None}},
         sender("Mount", "Sled"),
     ]
-    t = template(name, kids, comps)
+    t = template(name, kids, comps, layer="Item")  # a thing on the ground, not ground
     t["object"]["id"] = "sled"
     return t
 
