@@ -671,7 +671,7 @@ def home():
                                      name="Tree%d" % i) for i, (x, z) in enumerate(trees)]))
     kids.append(group("Spots", [
         spot("FoodBowl", 52.0, 61.0, y=0.16), spot("Bed", 49.5, 63.5, y=0.16),
-        spot("TennisBall", 53.0, 59.5, y=0.16), spot("PitchingMachine", 64, 71),
+        spot("TennisBall", 53.5, 58.8, y=0.16), spot("PitchingMachine", 64, 71),
     ]))
     # The garden between the fence's gate and the front of the house.
     kids.append(quests.zone(HERE, "GardenZone", "Home", 56, 55, (30, 2.5, 5.0)))

@@ -65,22 +65,23 @@ def pitch_model():
 
 
 HOME_SPOTS = [
-    # name, action, seconds, control, animator, model, quest message
-    ("FoodBowl", "Eat", 4.0, False, "FoodBowl", bowl_model, ("Eat", "Bowl")),
-    ("Bed", "Sleep", 6.0, False, "ActionSpot", bed_model, ("Sleep", "Bed")),
-    ("TennisBall", "Tennis", 4.0, True, "ActionSpot", toys_model, None),
-    ("PitchingMachine", "PitchMachine", 6.0, True, None, pitch_model, None),
+    # name, action, seconds, control, animator, model, trigger side, quest message. The
+    # triggers do not overlap: the HUD remembers one spot, the last one entered.
+    ("FoodBowl", "Eat", 4.0, False, "FoodBowl", bowl_model, 1.8, ("Eat", "Bowl")),
+    ("Bed", "Sleep", 6.0, False, "ActionSpot", bed_model, 2.4, ("Sleep", "Bed")),
+    ("TennisBall", "Tennis", 4.0, True, "ActionSpot", toys_model, 1.8, None),
+    ("PitchingMachine", "PitchMachine", 6.0, True, None, pitch_model, 2.4, None),
 ]
 
 
 def home(mk, kids):
     """The four activity spots, each at its marker among the zone's `Spots`."""
     out = []
-    for name, action, seconds, control, animator, model, quest in HOME_SPOTS:
+    for name, action, seconds, control, animator, model, side, quest in HOME_SPOTS:
         x, y, z = spot_of(kids, name)
         oid = "spot_" + name
         model_obj = {"id": oid + "_model", "name": "Model", "children": model()}
-        comps = [trigger((0, 0.75, 0), (2.4, 1.5, 2.4)),
+        comps = [trigger((0, 0.75, 0), (side, 1.5, side)),
                  {"type": "InDoorControl", "fields": {
                      "ActionName": action, "actionTime": seconds, "canControl": control,
                      "AniSet": ({"ref": oid + "_model", "component": "Animator"}
