@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -120,9 +121,10 @@ TEST_F(TownRidesTest, TheBoatTakesTheDogRoundThePondAndLetsItSwimOff) {
             0.05f);
   Release(4);
   EXPECT_FALSE(boat.isDrive);
-  EXPECT_TRUE(move->isSwim);
+  EXPECT_TRUE(move->GetComponent<Animator>()->GetBool("Swim"));
   Seconds(1.1);
   EXPECT_TRUE(move->IsEnabled());
+  EXPECT_TRUE(move->isSwim);  // back down in the pond's water
 }
 
 TEST_F(TownRidesTest, AtTheMarketTheHarnessedSledTakesABoughtVegetable) {
