@@ -522,60 +522,61 @@ PcmData Whirr() {
     s[i] = static_cast<float>((hum * 0.5 + bp.Process(noise[i]) * 1.5) * beat) * env;
   }
   return FinishMono(std::move(s), 0.6f);
+}
 
-  // A harder car bump than Crash: a short thud, a brighter clang of thin metal and a tinkle of
-  // glass, so two hits in a row do not sound the same.
-  PcmData CrashMetal() {
-    Signal s = NoiseBurst(0.4, 131, Biquad::Lowpass(3200), 0.001f, 14.0f);
-    MixInto(s, Glide(150, 60, 0.25, 14.0f), 0, 0.45f);
-    Signal clang;
-    const double ratios[] = {1.0, 1.59, 2.14, 2.83, 3.67};
-    for (int i = 0; i < 5; ++i)
-      AddPartial(clang, 0, 610 * ratios[i], 0.28f / (1 + i * 0.4f), 11.0f + i * 4, 0.001f, 0.7);
-    MixInto(s, clang, 0.003, 0.9f);
-    Rng rng(137);
-    for (int i = 0; i < 6; ++i)
-      MixInto(s,
-              NoiseBurst(0.02, rng.Next(), Biquad::Bandpass(4500 + rng.Unit() * 2500, 4.0), 0.0003f,
-                         220.0f),
-              0.05 + rng.Unit() * 0.35, 0.25f);
-    s.resize(Frames(0.9), 0.0f);
-    FadeOut(s, 0.2);
-    return FinishMono(std::move(s));
-  }
+// A harder car bump than Crash: a short thud, a brighter clang of thin metal and a tinkle of
+// glass, so two hits in a row do not sound the same.
+PcmData CrashMetal() {
+  Signal s = NoiseBurst(0.4, 131, Biquad::Lowpass(3200), 0.001f, 14.0f);
+  MixInto(s, Glide(150, 60, 0.25, 14.0f), 0, 0.45f);
+  Signal clang;
+  const double ratios[] = {1.0, 1.59, 2.14, 2.83, 3.67};
+  for (int i = 0; i < 5; ++i)
+    AddPartial(clang, 0, 610 * ratios[i], 0.28f / (1 + i * 0.4f), 11.0f + i * 4, 0.001f, 0.7);
+  MixInto(s, clang, 0.003, 0.9f);
+  Rng rng(137);
+  for (int i = 0; i < 6; ++i)
+    MixInto(s,
+            NoiseBurst(0.02, rng.Next(), Biquad::Bandpass(4500 + rng.Unit() * 2500, 4.0), 0.0003f,
+                       220.0f),
+            0.05 + rng.Unit() * 0.35, 0.25f);
+  s.resize(Frames(0.9), 0.0f);
+  FadeOut(s, 0.2);
+  return FinishMono(std::move(s));
+}
 
-  // A car breaking apart: a crunch of metal, a short boom and a shower of glass.
-  PcmData CarBreak() {
-    Signal s = NoiseBurst(0.9, 141, Biquad::Lowpass(1800), 0.002f, 5.0f);
-    MixInto(s, Glide(110, 40, 0.6, 5.0f, 0.004f), 0, 0.6f);
-    MixInto(s, Glide(340, 120, 0.3, 9.0f), 0, 0.5f);
-    Signal crunch;
-    const double ratios[] = {1.0, 1.33, 1.87, 2.41};
-    for (int i = 0; i < 4; ++i)
-      AddPartial(crunch, 0, 280 * ratios[i], 0.25f, 7.0f + i * 2, 0.002f, 0.9);
-    MixInto(s, crunch, 0.01, 0.7f);
-    Rng rng(149);
-    for (int i = 0; i < 22; ++i)
-      MixInto(s,
-              NoiseBurst(0.03, rng.Next(), Biquad::Bandpass(3500 + rng.Unit() * 4500, 5.0), 0.0003f,
-                         160.0f),
-              0.06 + rng.Unit() * 0.9, 0.3f * static_cast<float>(std::exp(-i * 0.06)));
-    s.resize(Frames(1.7), 0.0f);
-    FadeOut(s, 0.35);
-    return FinishMono(std::move(s));
-  }
+// A car breaking apart: a crunch of metal, a short boom and a shower of glass.
+PcmData CarBreak() {
+  Signal s = NoiseBurst(0.9, 141, Biquad::Lowpass(1800), 0.002f, 5.0f);
+  MixInto(s, Glide(110, 40, 0.6, 5.0f, 0.004f), 0, 0.6f);
+  MixInto(s, Glide(340, 120, 0.3, 9.0f), 0, 0.5f);
+  Signal crunch;
+  const double ratios[] = {1.0, 1.33, 1.87, 2.41};
+  for (int i = 0; i < 4; ++i)
+    AddPartial(crunch, 0, 280 * ratios[i], 0.25f, 7.0f + i * 2, 0.002f, 0.9);
+  MixInto(s, crunch, 0.01, 0.7f);
+  Rng rng(149);
+  for (int i = 0; i < 22; ++i)
+    MixInto(s,
+            NoiseBurst(0.03, rng.Next(), Biquad::Bandpass(3500 + rng.Unit() * 4500, 5.0), 0.0003f,
+                       160.0f),
+            0.06 + rng.Unit() * 0.9, 0.3f * static_cast<float>(std::exp(-i * 0.06)));
+  s.resize(Frames(1.7), 0.0f);
+  FadeOut(s, 0.35);
+  return FinishMono(std::move(s));
+}
 
-  // Something soft landing in a wooden crate: a low knock with the box's hollow ring.
-  PcmData Thunk() {
-    Signal s = Glide(240, 130, 0.16, 30.0f, 0.001f);
-    Signal box;
-    AddPartial(box, 0, 520, 0.35f, 28.0f, 0.001f, 0.25);
-    AddPartial(box, 0, 930, 0.2f, 40.0f, 0.001f, 0.2);
-    MixInto(s, box, 0.002, 0.8f);
-    MixInto(s, NoiseBurst(0.08, 151, Biquad::Bandpass(1200, 1.5), 0.0005f, 60.0f), 0, 0.5f);
-    s.resize(Frames(0.3), 0.0f);
-    FadeOut(s, 0.08);
-    return FinishMono(std::move(s));
-  }
+// Something soft landing in a wooden crate: a low knock with the box's hollow ring.
+PcmData Thunk() {
+  Signal s = Glide(240, 130, 0.16, 30.0f, 0.001f);
+  Signal box;
+  AddPartial(box, 0, 520, 0.35f, 28.0f, 0.001f, 0.25);
+  AddPartial(box, 0, 930, 0.2f, 40.0f, 0.001f, 0.2);
+  MixInto(s, box, 0.002, 0.8f);
+  MixInto(s, NoiseBurst(0.08, 151, Biquad::Bandpass(1200, 1.5), 0.0005f, 60.0f), 0, 0.5f);
+  s.resize(Frames(0.3), 0.0f);
+  FadeOut(s, 0.08);
+  return FinishMono(std::move(s));
+}
 
 }  // namespace pt::sounds
