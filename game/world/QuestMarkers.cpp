@@ -1,6 +1,7 @@
 #include "game/world/QuestMarkers.h"
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -55,16 +56,28 @@ void QuestMarkers::Update() {
     Rescan();
     nextScan_ = now + 2.0;
   }
-  // Wanted state per marker: shown when any giver or quest asks for it.
-  std::map<pt::NavigationMarker*, bool> wanted;
+  // Wanted state per marker, in the order the markers were bound (not by address, so the
+  // widgets the markers bring come and go in the same order in every run): shown when any
+  // giver or quest asks for it.
+  std::vector<std::pair<pt::NavigationMarker*, bool>> wanted;
+  auto want = [&wanted](pt::NavigationMarker* marker, bool show) {
+    for (auto& [m, w] : wanted)
+      if (m == marker) {
+        w = w || show;
+        return;
+      }
+    wanted.emplace_back(marker, show);
+  };
+  for (const Target& t : targets_)
+    if (pt::NavigationMarker* marker = t.marker.Get()) want(marker, false);
   for (const auto& giver : givers_)
     if (giver)
       if (pt::NavigationMarker* marker = MarkerFor(giver->GetGameObject().Path()))
-        wanted[marker] = wanted[marker] || !giver->Offers().empty();
+        want(marker, !giver->Offers().empty());
   for (pt::Quest* quest : pt::QuestSystem::Of(engine).Quests()) {
     if (!quest || quest->placeholder || quest->target.empty()) continue;
     if (pt::NavigationMarker* marker = MarkerFor(quest->target))
-      wanted[marker] = wanted[marker] || quest->state == pt::QuestState::Active;
+      want(marker, quest->state == pt::QuestState::Active);
   }
   for (auto& [marker, show] : wanted)
     if (marker->IsEnabled() != show) marker->SetEnabled(show);

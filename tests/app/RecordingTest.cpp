@@ -57,11 +57,6 @@ TEST_F(RecordingTest, AWindowedSessionReplaysHeadlessToTheSameStateDump) {
   r = RunGame({"--headless", "--input", recording, "--state-out", replay}, folder_);
   ASSERT_EQ(r.status, 0) << r.err;
   std::string dump = ReadFile(live);
-#ifdef PAWTOWN_SANITIZED
-  // The sanitized build's windowed run, ten times slower than real time, still ends with one UI
-  // rect placed differently from its replay (not yet explained); the plain build checks it.
-  GTEST_SKIP() << "windowed replay compared in the plain build only";
-#endif
   EXPECT_EQ(FirstDifference(dump, ReadFile(replay)), "");
   auto state = nlohmann::json::parse(dump);
   EXPECT_EQ(state["frame"], 80);
