@@ -36,8 +36,9 @@ class Area:
 
     def __init__(self, name, half, raw_height, kind, colours, spawn, yaw, music, ambience,
                  sky=None, hour=9, sun_euler=(50, 128, 0), weather=(), cell=4.0, cloud=None,
-                 lane=32.0):
+                 lane=32.0, display=None):
         self.name = name
+        self.display = display or name  # how texts name the place ("the farm")
         self.half = half
         self.wall_at = half - 6.0
         self.terrain = kit.Terrain(half, cell, raw_height, kind, colours)
@@ -281,3 +282,53 @@ def snowfall(name, x, z, radius, height=26.0, rate=45):
                 "gravityModifier": 0.02, "emissionRate": rate, "coneAngle": 12,
                 "shapeRadius": radius, "maxParticles": 420, "randomSpeed": 0.4,
                 "worldSpace": True}}]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Bones to find: each a world item on the "Reward" layer that the running dog bumps into; it
+# chimes, vanishes in a sparkle and counts towards the area's bone hunt.
+
+BONE = "#F4EBD6"
+BONE_MESSAGE = ("Bone", "Found")
+
+
+def bone_template():
+    o = {"name": "Bone", "layer": "Reward", "components": [
+        {"type": "MeshRenderer", "fields": {"mesh": "Sphere",
+                                            "material": {"color": BONE, "emission": "#3A3010"}}},
+        {"type": "BoxCollider", "fields": {"center": [0, 0, 0], "size": [1.0, 1.6, 1.6]}},
+        {"type": "AudioSource", "fields": {"spatialBlend": 0.6, "minDistance": 3,
+                                           "outputAudioMixerGroup": "SFX"}},
+        {"type": "SceneBoneItem", "fields": {
+            "itemType": 7, "audioSource": {"ref": "bone"}, "rewardClip": "Audio/Chime",
+            "pickParticle": {"ref": "bone_pick"}, "IdleParticle": {"ref": "bone_idle"}}},
+        sender(*BONE_MESSAGE)],
+        "children": [
+            {"id": "bone_idle", "name": "Glint", "components": [{
+                "type": "ParticleSystem", "fields": {
+                    "startLifetime": 1.2, "startSpeed": 0.5, "startSize": 0.12, "endSize": 0.02,
+                    "startColor": [1.0, 0.95, 0.6, 0.9], "endColor": [1.0, 0.9, 0.5, 0.0],
+                    "gravityModifier": -0.05, "emissionRate": 6, "coneAngle": 50,
+                    "shapeRadius": 0.3, "maxParticles": 10, "worldSpace": True}}]},
+            {"id": "bone_pick", "name": "Sparkle", "active": False, "components": [{
+                "type": "ParticleSystem", "fields": {
+                    "startLifetime": 0.8, "startSpeed": 3.0, "startSize": 0.2, "endSize": 0.02,
+                    "startColor": [1.0, 0.9, 0.4, 1.0], "endColor": [1.0, 1.0, 1.0, 0.0],
+                    "gravityModifier": 0.4, "emissionRate": 0, "burstCount": 18,
+                    "coneAngle": 70, "looping": False, "maxParticles": 18}}]}]}
+    o["id"] = "bone"
+    # A long knobbly shape lying along x, 0.7 m long; the instance keeps this scale.
+    o["scale"] = [0.7, 0.22, 0.22]
+    return {"object": o}
+
+
+def add_bones(area, points, need=5, pay=20):
+    """Bones at `points` (x, z), resting on the ground, and the bone hunt for `need` of them."""
+    area.templates["Bone"] = bone_template
+    area.add(kit.group("Bones", [area.inst("Bone", x, z, name="Bone%d" % i,
+                                           y=area.height_at(x, z) + 0.16)
+                                 for i, (x, z) in enumerate(points)]))
+    area.quest(area.name + "Bones", "Bone hunt",
+               "Sniff out %d of the bones hidden round %s: run into one to pick it up."
+               % (need, area.display), "Bones/Bone0",
+               [BONE_MESSAGE + (need, "Bones")], pay)

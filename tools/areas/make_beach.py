@@ -79,7 +79,7 @@ AREA = ak.Area(
      ("Beach", 0, 0, 2 * HALF, 2 * HALF, ["Ambience/Wind", "Ambience/Birds"], ["Ambience/Chirp"])],
     sky={"fogColor": "#D9EEF6", "skyTopColor": "#4AA2EC", "skyHorizonColor": "#E2F4F9",
          "skyGroundColor": "#E9DDB6", "sunTint": "#FFF6E2", "fogEndDistance": 360},
-    hour=11, sun_euler=(56, 110, 0))
+    hour=11, sun_euler=(56, 110, 0), display="the beach")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -338,6 +338,8 @@ AREA.quest("BeachGulls", "Gull rush", "Run at the gulls on the wet sand and send
            "Gulls", [("Gulls", "Scare", 1, "Scare the gulls")], 10)
 AREA.visit_quest("BeachDune", "The big dune", "Climb the highest dune, behind the beach huts.",
                  "Sands/DuneZone", "Dune", "Stand on the big dune", 15)
+
+ak.add_bones(AREA, [(-10, -32), (6, 0), (-24, 36), (-56, 20), (12, -50), (60, -40)])
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -57,7 +57,7 @@ AREA = ak.Area(
      ("Farm", 0, 0, 2 * HALF, 2 * HALF, ["Ambience/Birds"], ["Ambience/Chirp"])],
     sky={"fogColor": "#E8E2CC", "skyHorizonColor": "#F3E9CF", "skyGroundColor": "#D4C79A",
          "sunTint": "#FFEBC8"},
-    hour=10, sun_euler=(46, 150, 0))
+    hour=10, sun_euler=(46, 150, 0), display="the farm")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -310,6 +310,8 @@ AREA.visit_quest("FarmOrchard", "Apple hunt", "Sniff round the orchard north of 
                  "Orchard/Tree8", "Orchard", "Explore the orchard", 10)
 AREA.visit_quest("FarmStall", "Fresh vegetables", "Visit the vegetable stall by the track.",
                  "Yard/VegetableStall", "Stall", "Reach the stall", 10)
+
+ak.add_bones(AREA, [(-14, -20), (41, -36), (-30, 28), (20, 40), (-36, -8), (0, 34)])
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -64,7 +64,7 @@ AREA = ak.Area(
      ("Meadow", 0, 0, 2 * HALF, 2 * HALF, ["Ambience/Birds", "Ambience/Wind"], ["Ambience/Chirp"])],
     sky={"fogColor": "#D9EEE3", "skyTopColor": "#62ADE8", "skyHorizonColor": "#DDF2EC",
          "skyGroundColor": "#C4DEA9", "sunTint": "#FFF5DC"},
-    hour=9, sun_euler=(44, 120, 0))
+    hour=9, sun_euler=(44, 120, 0), display="the meadow")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -285,6 +285,8 @@ AREA.visit_quest("MeadowLawn", "Frisbee lawn", "Find the open lawn in the middle
 AREA.visit_quest("MeadowBurrow", "Who lives in the log?", "Sniff at the hollow log east of the "
                  "stream, where the rabbits hide.", "Burrow/HollowLog", "Burrow",
                  "Find the hollow log", 15)
+
+ak.add_bones(AREA, [(-8, 12), (34, -10), (-40, 30), (46, -24), (54, 28), (-60, -40)])
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -59,7 +59,8 @@ AREA = ak.Area(
          "skyTopColor": "#3B3A7A", "skyHorizonColor": "#C99AD6", "skyGroundColor": "#5B5F8F",
          "ambientSkyColor": "#9C95D8", "ambientGroundColor": "#5C5A7A", "ambientIntensity": 1.1,
          "sunTint": "#FFD9F0", "shadowStrength": 0.4},
-    hour=18.5, sun_euler=(18, 230, 0), cloud="#E7D3F2", lane=28.0)
+    hour=18.5, sun_euler=(18, 230, 0), cloud="#E7D3F2", lane=28.0,
+    display="the garden")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -281,6 +282,8 @@ AREA.visit_quest("GardenPool", "Moon pool", "Swim in the moon pool in the west."
                  "MoonPool/Flower0", "MoonPool", "Swim in the moon pool", 15)
 AREA.visit_quest("GardenRing", "The flower ring", "Stand in the middle of the ring of glowing "
                  "flowers.", "FlowerRing/Flower0", "FlowerRing", "Enter the flower ring", 10)
+
+ak.add_bones(AREA, [(-20, 6), (20, 34), (-30, -22), (30, 12), (-26, 30), (-36, -36)])
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

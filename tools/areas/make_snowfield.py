@@ -62,7 +62,7 @@ AREA = ak.Area(
          "skyTopColor": "#7DAEDC", "skyHorizonColor": "#EDF3F8", "skyGroundColor": "#F1F4F6",
          "ambientSkyColor": "#C3D3E8", "ambientGroundColor": "#BFC6CF", "sunTint": "#F1F5FF",
          "shadowStrength": 0.35},
-    hour=13, sun_euler=(38, 160, 0),
+    hour=13, sun_euler=(38, 160, 0), display="the snowfield",
     weather=(), cloud="#E8EEF3")
 
 
@@ -253,6 +253,8 @@ AREA.visit_quest("SnowCampfire", "Warm paws", "Sit by the campfire near the cabi
                  "Cabin/Campfire", "Campfire", "Warm up at the fire", 10)
 AREA.visit_quest("SnowSnowmen", "The snowman gang", "Visit the snowmen standing at the foot of "
                  "the slope.", "Snowmen/Snowman0", "Snowmen", "Meet the snowmen", 10)
+
+ak.add_bones(AREA, [(0, 40), (-44, -8), (34, -20), (-22, 12), (10, -14), (-10, 56)])
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

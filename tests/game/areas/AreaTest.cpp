@@ -26,6 +26,8 @@
 #include "game/state/PlayerPrefsKey.h"
 #include "game/ui/ExploreUI.h"
 #include "game/world/SaveQuest.h"
+#include "game/world/SceneItemAction.h"
+#include "packages/input_device/InputDevice.h"
 #include "packages/quest/QuestGiver.h"
 #include "packages/quest/QuestMessageSender.h"
 #include "packages/quest/QuestSystem.h"
@@ -82,12 +84,29 @@ class AreaTest : public ::testing::TestWithParam<Area> {
     dog->GetTransform().SetPosition(at);
     if (auto* body = dog->GetComponent<pt::Rigidbody>()) body->SetVelocity(Vec3(0));
   }
-  // The trigger zone whose sender posts (message, parameter), or null.
-  GameObject* Place(const std::string& message, const std::string& parameter) {
+  // The objects whose senders post (message, parameter).
+  std::vector<GameObject*> Places(const std::string& message, const std::string& parameter) {
+    std::vector<GameObject*> out;
     for (pt::QuestMessageSender* s : engine.FindObjectsOfType<pt::QuestMessageSender>(true))
       for (const auto& m : s->messages)
-        if (m.message == message && m.parameter == parameter) return &s->GetGameObject();
-    return nullptr;
+        if (m.message == message && m.parameter == parameter) out.push_back(&s->GetGameObject());
+    return out;
+  }
+  // The dog arrives at `place`: dropped there from half a metre up, or, for a world item the
+  // dog bumps into (a bone), running into it from two metres away.
+  void Arrive(GameObject& place) {
+    const Vec3 at = place.GetTransform().Position();
+    if (!place.GetComponent<SceneItemAction>()) {
+      Teleport(at + Vec3(0, 0.5f, 0));
+      engine.RunFrames(8);
+      return;
+    }
+    Teleport(at + Vec3(-2.5f, 0.3f, 0));
+    dog->GetTransform().SetRotation(pt::math::Euler(Vec3(0, 90, 0)));
+    auto& device = pt::InputDevice::Active(engine);
+    device.SetScriptStick(pt::Vec2(0, 1));
+    engine.RunFrames(45);
+    device.SetScriptStick(pt::Vec2(0));
   }
 
   pt::test::LogCapture log;
@@ -194,14 +213,13 @@ TEST_P(AreaTest, EveryQuestsPlaceCompletesItAndTheStatesAreSavedPerScene) {
     if (q == explorer) continue;
     ASSERT_EQ(q->conditions.size(), 1u) << q->id;
     const pt::QuestCondition& c = q->conditions[0];
-    GameObject* place = Place(c.message, c.parameter);
-    ASSERT_NE(place, nullptr) << q->id << ": nothing sends " << c.message << "/" << c.parameter;
+    const std::vector<GameObject*> places = Places(c.message, c.parameter);
+    ASSERT_GE(places.size(), static_cast<size_t>(c.count))
+        << q->id << ": too few senders of " << c.message << "/" << c.parameter;
     ASSERT_TRUE(quests.SetState(q->id, pt::QuestState::Active));
-    // Dropped at the place from half a metre up, as a dog arriving there would be.
-    Teleport(place->GetTransform().Position() + Vec3(0, 0.5f, 0));
-    engine.RunFrames(8);
+    for (int k = 0; k < c.count; ++k) Arrive(*places[k]);
     EXPECT_EQ(*quests.GetState(q->id), pt::QuestState::Successful)
-        << q->id << " at " << place->Path();
+        << q->id << " at " << places[0]->Path();
   }
   EXPECT_EQ(*quests.GetState(explorer->id), pt::QuestState::Successful);
 
