@@ -60,6 +60,7 @@ PcmData PigeonsTakeOff();
 PcmData BombTick();
 PcmData Slide();
 PcmData Success();
+PcmData Cheer();
 PcmData TimeUp();
 PcmData QuestNew();
 PcmData QuestDone();

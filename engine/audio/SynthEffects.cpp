@@ -407,6 +407,29 @@ PcmData Success() {
   return FinishStereo(out, 2.2, 0.4);
 }
 
+// A solved puzzle's cheer, made to sit over the success chime (both in C): a horn "ta-da"
+// (G5 then C6) as the chime's run ends, a sparkle of high bells, and a swell of applause.
+PcmData Cheer() {
+  Stereo out(2.8);
+  out.Mix(Horn(MidiToHz(79), 0.18, 0.7f), 0.45, 0.45f, -0.1f);
+  out.Mix(Horn(MidiToHz(84), 0.9, 0.8f), 0.62, 0.5f, 0.1f);
+  out.Mix(Horn(MidiToHz(76), 0.9, 0.6f), 0.62, 0.3f, -0.2f);
+  const int sparkle[] = {91, 96, 100, 103, 96, 100};
+  for (int i = 0; i < 6; ++i)
+    out.Mix(Bell(MidiToHz(sparkle[i]), 0.5, 0.6f), 0.7 + i * 0.08, 0.22f, i % 2 ? 0.5f : -0.5f);
+  Rng rng(311);
+  for (int i = 0; i < 120; ++i) {
+    double at = 0.4 + 2.0 * rng.Unit() * rng.Unit() + 0.1 * rng.Unit();
+    float gain = 0.18f + 0.2f * rng.Unit();
+    double hz = 900 + 1800 * rng.Unit();
+    Signal clap = NoiseBurst(0.05, 400 + static_cast<uint32_t>(i), Biquad::Bandpass(hz, 1.1),
+                             0.001f, 70.0f + 30.0f * rng.Unit());
+    out.Mix(clap, at, gain * static_cast<float>(std::exp(-(at - 0.4) * 0.9)), rng.Signed() * 0.8f);
+  }
+  out.Reverb(0.22f, 0.65f, 0.4f);
+  return FinishStereo(out, 2.8, 0.6);
+}
+
 // Time is up: two gentle falling notes.
 PcmData TimeUp() {
   Signal s;

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 
 #include "engine/core/HandleList.h"
 #include "engine/core/Log.h"
@@ -275,13 +277,18 @@ bool RenderSystem::ReadFrame(Picture& out, std::string& error) {
   return true;
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& pngPath, std::string& error) {
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string& error) {
   Picture picture;
   if (!ReadFrame(picture, error)) {
-    error = "screenshot '" + pngPath + "': " + error;
+    error = "screenshot '" + path + "': " + error;
     return false;
   }
-  return image::SavePng(picture, pngPath, error);
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (ext == ".jpg" || ext == ".jpeg")
+    return image::SaveJpeg(picture, path, kScreenshotJpegQuality, error);
+  return image::SavePng(picture, path, error);
 }
 
 bool RenderSystem::IsGles() const {

@@ -57,9 +57,11 @@ class RenderSystem : public Service {
   // Shows the drawn frame (done after RenderFrame in the render phase unless turned off).
   void Present();
   void SetAutoPresent(bool on) { autoPresent_ = on; }
-  // The last drawn frame as a picture / a PNG file. False with `error` without a window.
+  // The last drawn frame as a picture / a file: JPEG for a ".jpg" or ".jpeg" name, else PNG.
+  // False with `error` without a window.
   bool ReadFrame(Picture& out, std::string& error);
-  bool SaveScreenshot(const std::string& pngPath, std::string& error);
+  bool SaveScreenshot(const std::string& path, std::string& error);
+  static constexpr int kScreenshotJpegQuality = 90;
   const RenderStats& Stats() const { return stats_; }
   // The GL renderer's description ("llvmpipe ..."), empty without a window.
   std::string DeviceName() const;
