@@ -35,7 +35,7 @@ const std::vector<SoundLibrary::Entry>& SoundLibrary::Entries() {
       {"Audio/BombTick", false, false, sounds::BombTick},
       {"Audio/Slide", false, false, sounds::Slide},
       {"Audio/Success", false, false, sounds::Success},
-      {"Audio/Cheer", false, false, sounds::Cheer},
+      {"Audio/PuzzleCheer", false, false, sounds::PuzzleCheer},
       {"Audio/TimeUp", false, false, sounds::TimeUp},
       {"Audio/QuestNew", false, false, sounds::QuestNew},
       {"Audio/QuestDone", false, false, sounds::QuestDone},

@@ -60,7 +60,7 @@ PcmData PigeonsTakeOff();
 PcmData BombTick();
 PcmData Slide();
 PcmData Success();
-PcmData Cheer();
+PcmData PuzzleCheer();
 PcmData TimeUp();
 PcmData QuestNew();
 PcmData QuestDone();

@@ -409,7 +409,7 @@ PcmData Success() {
 
 // A solved puzzle's cheer, made to sit over the success chime (both in C): a horn "ta-da"
 // (G5 then C6) as the chime's run ends, a sparkle of high bells, and a swell of applause.
-PcmData Cheer() {
+PcmData PuzzleCheer() {
   Stereo out(2.8);
   out.Mix(Horn(MidiToHz(79), 0.18, 0.7f), 0.45, 0.45f, -0.1f);
   out.Mix(Horn(MidiToHz(84), 0.9, 0.8f), 0.62, 0.5f, 0.1f);

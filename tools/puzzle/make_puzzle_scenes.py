@@ -234,7 +234,7 @@ def game_screen():
         "FireWorks": ref("fireworks"),
         "GameNameText": ref("gameName", "Text"), "GameIconImage": ref("gameIcon", "Image"),
         "MusicSource": ref("music", "AudioSource"), "SoundSource": ref("sfx", "AudioSource"),
-        "victoryClip": "Audio/Cheer", "ClickClip": "Audio/Click",
+        "victoryClip": "Audio/PuzzleCheer", "ClickClip": "Audio/Click",
         "GameIcons": ["sprites/PuzzleIcons/%d.png" % (i + 1) for i in range(PICTURES)],
         "MissingPicturePanel": ref("missing"),
     }
@@ -256,7 +256,7 @@ def puzzle_game():
 
 CELL = (256, 192)
 SPACING = 24
-VIEW = (1096, 480)
+VIEW = (1096, 408)  # two whole rows: no sliver of a third row to mis-tap
 CELLS = 16
 
 
@@ -288,12 +288,13 @@ def picture_grid(tick):
                                 image([1, 1, 1, 0.001], raycast=True)], [content], ident="viewport")
     return obj("Pictures", [
         {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
-                                             "pivot": [0.5, 1], "anchoredPosition": [0, -140],
+                                             "pivot": [0.5, 1], "anchoredPosition": [0, -136],
                                              "sizeDelta": list(VIEW)}},
         {"type": "ScrollRect", "fields": {"content": ref("content", "RectTransform"),
                                           "viewport": ref("viewport", "RectTransform"),
                                           "horizontal": False, "vertical": True,
                                           "movementType": 1, "inertia": True}},
+        {"type": "FitIntoParent", "fields": {"sideMargin": 16, "bottomMargin": 16}},
         {"type": "PuzzlePictureList", "fields": {"scrollLoop": ref("content", "UIScrollLoop"),
                                                  "menu": ref("canvas", "UIDragMenu"),
                                                  "amount": PICTURES}},
@@ -339,6 +340,9 @@ def puzzle_menu():
     subtitle = obj("Subtitle", [placed((0.5, 1), (0, -92), (800, 40), pivot=(0.5, 1)),
                                 text("Swap the tiles back into place before the clock runs out",
                                      24, "#6B7088", False)])
+    hint = obj("ScrollHint", [placed((0.5, 1), (0, -566), (800, 40), pivot=(0.5, 1)),
+                              text("\u25BE  Scroll for more pictures  \u25BE", 24, "#6B7088",
+                                   False)])
     back = round_button("ExitButton", (0, 1), (20, -20), (0, 1),
                         [label("Glyph", "\u2039", 70, TEXT, pos=(-3, 6), box=(80, 90))],
                         [click("canvas", "UIDragMenu", "ExitGame")], tick)
@@ -354,7 +358,7 @@ def puzzle_menu():
     }
     backdrop = obj("Backdrop", [stretch(), image(SKY)])
     safe = obj("Safe", [stretch(), {"type": "SafeArea"}],
-               [title, subtitle, picture_grid(tick), back, gear])
+               [title, subtitle, picture_grid(tick), hint, back, gear])
     return {"comment": "Written by tools/puzzle/make_puzzle_scenes.py: edit the script, not "
                        "this file.",
             "objects": [

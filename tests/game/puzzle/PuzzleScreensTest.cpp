@@ -148,7 +148,7 @@ TEST(PuzzleGameScene, SolvingShowsTheRecommendationWithFireworksAndACheer) {
   EXPECT_EQ(s.GameNameText->text, s.GameName);
   EXPECT_FALSE(s.GameName.empty());
   bool cheered = false;
-  for (const auto& clip : s.SoundSource->OneShotClips()) cheered |= clip->Name() == "Audio/Cheer";
+  for (const auto& clip : s.SoundSource->OneShotClips()) cheered |= clip->Name() == "Audio/PuzzleCheer";
   EXPECT_TRUE(cheered);
   g.Click("Canvas/SuccessPanel/Card/DownloadButton");
   ASSERT_FALSE(g.engine.App().OpenedLinks().empty());
