@@ -100,6 +100,7 @@ void GameSceneUI::Start() {
   pt::Engine& engine = GetEngine();
   engine.GetTime().SetTimeScale(1);
   UpdateLockObj();
+  AreaCard::RefreshAll(engine);  // free areas show no lock
 
   // The sliders show the stored volumes; the mixer is set from them even when a slider already
   // showed its value (then no change is raised).
