@@ -514,15 +514,30 @@ def audio_manager():
                      source("Click", "audioClick", "Audio/Click", False, "UI", 1.0)]}
 
 
+def promo_canvas():
+    """The more-games corner, moved clear of the menu's own buttons: the button beside the
+    coins and the three games under them (sideways), both over the bottom bar (upright)."""
+    def place(path, anchor, pos, upright_anchor, upright_pos):
+        return {"path": path, "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": list(anchor),
+                                                 "anchorMax": list(anchor),
+                                                 "pivot": list(anchor),
+                                                 "anchoredPosition": list(pos)}},
+            upright(anchor=upright_anchor, position=upright_pos)]}
+    return {"name": "CrossPromoCanvas", "template": "Ads/CrossPromoCanvas", "overrides": [
+        place("MoreAppsButton", (0, 1), (310, -24), (0.5, 0), (0, 440)),
+        place("MoreGames", (0, 1), (24, -120), (0.5, 0), (0, 250))]}
+
+
 def game_scene():
     return {"comment": "The main menu, written by tools/ui/make_menus.py: edit the script, not "
                        "this file.",
-            "objects": [moved(camera((1.5, 1.5, -5.2), (8, 0, 0)),
+            "objects": [moved(camera((2.3, 1.9, -9.0), (6, 0, 0)),
                               position3=(0, 2.9, -9.5), euler=(12, 0, 0)), environment(),
                         {"name": "MobileAdsManager", "template": "Ads/MobileAdsManager"},
                         # The cross-promotion pop-up and the menu's more-games corner.
                         {"name": "CrossPromo", "template": "Ads/CrossPromo"},
-                        {"name": "CrossPromoCanvas", "template": "Ads/CrossPromoCanvas"},
+                        promo_canvas(),
                         audio_manager(), stage(), main_canvas()]}
 
 
