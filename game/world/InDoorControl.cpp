@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/player/LateBound.h"
 #include "game/player/PlayerHud.h"
 #include "game/world/QuestSignal.h"
 
@@ -40,7 +39,7 @@ void InDoorControl::SetInputPanel(bool shown) {
 void InDoorControl::StartAction() {
   IsPlay = true;
   if (AniSet) AniSet->SetTrigger("Play");
-  if (PitchingMachine) late_bound::TryCall(*PitchingMachine, "Pitch");
+  if (PitchingMachine) PitchingMachine->Pitch();
   QuestSignal::Send(GetGameObject(), 0);
   SetInputPanel(false);
   // Started again while running (the ball picked up, then dropped): the activity lasts from

@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/world/ScenePitchingMachineAction.h"
 
 // An activity spot at home (the food bowl, the bed, the tennis ball, the pitching machine): a
 // dog standing in its trigger gets the HUD's button for `ActionName`; the HUD's action starts
@@ -14,9 +15,7 @@ class InDoorControl : public pt::Component {
   std::string ActionName;           // "Eat", "Sleep", "Tennis" or "PitchMachine"
   pt::Handle<pt::Animator> AniSet;  // the spot's own animation, trigger "Play" (optional)
   float actionTime = 4.0f;          // seconds
-  // The pitching machine fired when the activity starts (optional): any component with a
-  // registered "Pitch".
-  pt::Handle<pt::Component> PitchingMachine;
+  pt::Handle<ScenePitchingMachineAction> PitchingMachine;  // fired at the start (optional)
   bool canControl = false;  // when clear, the stick and buttons are put away meanwhile
 
   static void Reflect(pt::TypeBuilder<InDoorControl>& t);

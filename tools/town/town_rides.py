@@ -60,8 +60,24 @@ def toys_model():
 
 
 def pitch_model():
+    """A mat with the pitching machine on its far edge, facing across the mat."""
+    # The ball leaves from the machine's origin (a metre ahead of it), at the barrel's height.
+    machine = {"id": "pitch_machine", "name": "Machine", "position": [0, 0.75, -1.6],
+               "components": [
+                   {"type": "ScenePitchingMachineAction", "fields": {
+                       "projectile": "Town/PitchBall", "shootClip": "Audio/Pitch"}},
+                   {"type": "BoxCollider", "fields": {"center": [0, -0.3, 0],
+                                                      "size": [0.8, 0.9, 0.8]}}],
+               "children": [
+                   box("Stand", (0, -0.5, 0), (0.7, 0.5, 0.7), ROOF_BLUE),
+                   shape("Drum", "Cylinder", (0, 0, 0), (0.6, 0.25, 0.6), PANEL,
+                         euler=(90, 0, 0)),
+                   shape("Barrel", "Cylinder", (0, 0, 0.4), (0.22, 0.2, 0.22), INK,
+                         euler=(90, 0, 0)),
+                   shape("Hopper", "Cone", (0, 0.4, -0.1), (0.5, 0.3, 0.5), ACCENT,
+                         euler=(180, 0, 0))]}
     return [shape("Mat", "Cylinder", (0, 0.01, 0), (2.2, 0.01, 2.2), STONE, shadows=False),
-            box("Home", (0, 0.02, 0), (0.5, 0.02, 0.5), PANEL, shadows=False)]
+            box("Home", (0, 0.02, 0), (0.5, 0.02, 0.5), PANEL, shadows=False), machine]
 
 
 HOME_SPOTS = [
@@ -85,7 +101,10 @@ def home(mk, kids):
                  {"type": "InDoorControl", "fields": {
                      "ActionName": action, "actionTime": seconds, "canControl": control,
                      "AniSet": ({"ref": oid + "_model", "component": "Animator"}
-                                if animator else None)}}]
+                                if animator else None),
+                     "PitchingMachine": ({"ref": "pitch_machine",
+                                          "component": "ScenePitchingMachineAction"}
+                                         if action == "PitchMachine" else None)}}]
         if animator:
             model_obj["components"] = [{"type": "Animator", "fields": {"controller": animator}}]
         if quest:

@@ -196,7 +196,11 @@ def loose(name, mesh, pos, scale, colour, euler=None):
         size = [size[1] * 2, size[0], size[2]]
     return {"name": name, "layer": "FracturedObject", "position": r3(pos),
             "components": [body(0.4, drag=0.2, angular_drag=0.5),
-                           box_collider((0, 0, 0), [round(max(s, 0.1), 3) for s in size])],
+                           box_collider((0, 0, 0), [round(max(s, 0.1), 3) for s in size]),
+                           # Gone a while after the blast: a bumped piece loses its
+                           # collider and would fall for ever.
+                           {"type": "ParticleDestory",
+                            "fields": {"isDestory": True, "life_time": 8}}],
             "children": [part]}
 
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/anim/Animator.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -183,6 +183,25 @@ TEST_F(TownRidesTest, TheBowlAndTheBedOfferTheirActions) {
     EXPECT_TRUE(Shown(hud->TouchPadPanel));
     Teleport(30, 0.05f, 40);
   }
+}
+
+TEST_F(TownRidesTest, ThePitchingMachineSendsABallAcrossItsMatToChase) {
+  auto& spot = Get<InDoorControl>("Home/PitchingMachineSpot");
+  ASSERT_TRUE(spot.PitchingMachine);
+  const Vec3 p = spot.GetTransform().Position();
+  Teleport(p.x, 0.05f, p.z + 0.5f);
+  ASSERT_TRUE(Shown(hud->PitchMachineButton));
+  hud->InDoorAction(3);
+  EXPECT_TRUE(spot.IsPlay);
+  EXPECT_TRUE(Shown(hud->TouchPadPanel));  // the dog may chase the ball
+  engine.Frame();
+  GameObject* ball = nullptr;
+  for (GameObject* o : engine.AllObjects())
+    if (o->Name() == "PitchBall") ball = o;
+  ASSERT_NE(ball, nullptr);
+  const Vec3 start = ball->GetTransform().Position();
+  Seconds(0.3);
+  EXPECT_GT(glm::distance(ball->GetTransform().Position(), start), 1.0f);
 }
 
 TEST_F(TownRidesTest, TheCarouselHandsOverToItsCameraUntilTheExitButton) {

@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
+#include "game/world/CoinBurst.h"
 #include "game/world/InDoorControl.h"
 #include "game/world/ThemeEnterControl.h"
 #include "packages/quest/QuestMessageSender.h"
@@ -15,15 +16,6 @@
 
 namespace pt::test {
 namespace {
-
-// Stands in for the pitching machine: all a spot asks of it is "Pitch".
-class StandInMachine : public Component {
- public:
-  int pitched = 0;
-  static void Reflect(TypeBuilder<StandInMachine>& t) { t.Method("Pitch", &StandInMachine::Pitch); }
-  void Pitch() { ++pitched; }
-};
-PT_REGISTER_COMPONENT(StandInMachine);
 
 class AreaTest : public DogWorld {
  protected:
@@ -172,7 +164,10 @@ TEST_F(AreaTest, ActivitySpotRunsForItsTimeAndOffersNoButtonMeanwhile) {
   auto* spot = g->AddComponent<InDoorControl>();
   spot->ActionName = "Eat";
   spot->AniSet = anim;
-  auto* machine = g->AddComponent<StandInMachine>();
+  GameObject* machineObject = engine.CreateObject("Machine");
+  machineObject->GetTransform().SetPosition(Vec3(10, 1, 10));
+  auto* machine = machineObject->AddComponent<ScenePitchingMachineAction>();
+  machine->projectile = "CoinBurst";  // any template: what the machine sends off
   spot->PitchingMachine = machine;
   Dog(Vec3(30, 0.1f, 0));
   Frames(2);
@@ -182,7 +177,7 @@ TEST_F(AreaTest, ActivitySpotRunsForItsTimeAndOffersNoButtonMeanwhile) {
   EXPECT_EQ(hud->indoorSpot, spot);
   spot->StartAction();
   EXPECT_TRUE(spot->IsPlay);
-  EXPECT_EQ(machine->pitched, 1);
+  EXPECT_EQ(engine.FindObjectsOfType<CoinBurst>().size(), 1u);  // pitched once
   EXPECT_EQ(sent, 1);
   Frames(8);  // past the 0.1 s blend
   EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).tag, "Play");
