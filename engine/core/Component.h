@@ -58,6 +58,9 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
   virtual void OnAnimatorMove() {}
+  // Immediate-mode drawing, once a frame at the overlay moment (headless too): draw with
+  // Draw2D::DrawTexture.
+  virtual void OnGUI() {}
   // For engine modules that keep lists of what is live (renderers, colliders): told at once
   // when the component starts or stops being active and enabled; being destroyed counts as
   // stopping. It comes before OnEnable and before OnDisable, and runs no game code.
@@ -108,9 +111,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyDone_ = false;
-  bool activeStateSent_ = false;         // OnActiveStateChanged(true) told and (false) not yet
-  uint64_t order_ = 0;                   // creation order, for stable iteration
-  int32_t listIndex_[3] = {-1, -1, -1};  // slots in the engine's per-frame dispatch lists
+  bool activeStateSent_ = false;             // OnActiveStateChanged(true) told and (false) not yet
+  uint64_t order_ = 0;                       // creation order, for stable iteration
+  int32_t listIndex_[4] = {-1, -1, -1, -1};  // slots in the engine's per-frame dispatch lists
 };
 
 }  // namespace pt

@@ -177,6 +177,7 @@ void Engine::Frame(double unscaledDelta) {
   RunPhase(Phase::Audio);
   RunPhase(Phase::UILayout);
   RunPhase(Phase::Visibility);
+  DispatchList_(kGuiList, &Component::OnGUI);
   RunPhase(Phase::Render);
   scheduler_->ResumeEndOfFrameRoutines();
   ReleaseDead();
@@ -214,7 +215,8 @@ void Engine::TakeChanged(int channel, std::vector<Transform*>& out) {
 // --- Lifecycle ---------------------------------------------------------------------------------
 
 void Engine::AddToLists(Component& c) {
-  static constexpr uint32_t kHookOf[kListCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+  static constexpr uint32_t kHookOf[kListCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate,
+                                                   kHookOnGUI};
   for (int id = 0; id < kListCount; ++id) {
     if (!(c.hooks_ & kHookOf[id]) || c.listIndex_[id] >= 0) continue;
     c.listIndex_[id] = static_cast<int32_t>(lists_[id].items.size());

@@ -173,7 +173,7 @@ class Engine {
     std::vector<Component*> items;
     bool holes = false;
   };
-  enum ListId { kFixedList, kUpdateList, kLateList, kListCount };
+  enum ListId { kFixedList, kUpdateList, kLateList, kGuiList, kListCount };
 
   void RunPhase(Phase phase);
   void DispatchList_(ListId id, void (Component::*hook)());

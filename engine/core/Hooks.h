@@ -21,6 +21,7 @@ enum Hook : uint32_t {
   kHookApplication = 1u << 11,
   kHookAnimatorMove = 1u << 12,
   kHookActiveState = 1u << 13,
+  kHookOnGUI = 1u << 14,
   kHookAll = 0xFFFFFFFFu,
 };
 
@@ -53,6 +54,7 @@ constexpr uint32_t HookMaskOf() {
     m |= kHookApplication;
   if (PT_OVERRIDES(T, OnAnimatorMove)) m |= kHookAnimatorMove;
   if (PT_OVERRIDES(T, OnActiveStateChanged)) m |= kHookActiveState;
+  if (PT_OVERRIDES(T, OnGUI)) m |= kHookOnGUI;
   return m;
 }
 

@@ -51,6 +51,13 @@ class Input : public Service, public InputState {
   int AddPointerReleaseListener(std::function<void(const PointerEvent&)> listener);
   void RemovePointerListener(int id);
 
+  // Whether a screen point is taken by the UI (a control or panel drawn there), so a press
+  // there is the UI's and not the world's behind it. Set by the UI module; none: never.
+  void SetPointerBlocker(std::function<bool(const Vec2&)> blocker) {
+    blocker_ = std::move(blocker);
+  }
+  bool PointerBlocked(const Vec2& screenPoint) const { return blocker_ && blocker_(screenPoint); }
+
   void SetWindowCallbacks(WindowCallbacks callbacks) { window_ = std::move(callbacks); }
   const WindowCallbacks& GetWindowCallbacks() const { return window_; }
 
@@ -83,6 +90,7 @@ class Input : public Service, public InputState {
   std::vector<std::pair<int, std::function<void()>>> feeders_;
   std::vector<Listener> listeners_;
   WindowCallbacks window_;
+  std::function<bool(const Vec2&)> blocker_;
   int nextId_ = 1;
   int hook_ = 0;
   bool inPhase_ = false;

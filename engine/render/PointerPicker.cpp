@@ -46,6 +46,7 @@ void PointerPicker::Tell(GameObject& object, const char* method) {
 void PointerPicker::Pressed(const PointerEvent& event) {
   // One pointer at a time, as with a mouse: a second finger does not press another object.
   if (pressed_.Get()) return;
+  if (input_.PointerBlocked(event.position)) return;
   GameObject* object = ObjectAt(event.position);
   if (!object) return;
   pressed_ = object;

@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/input/Input.h"
+
 #include <stb/stb_image.h>
 
 #include <algorithm>
@@ -44,10 +46,14 @@ int ModeRank(RenderMode m) {
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
   layoutHook_ = engine_.AddPhaseHook(Phase::UILayout, [this] { Rebuild(true); });
+  // A press on a control stays with the UI: the world behind it (doors, props) is not pressed.
+  engine_.GetService<Input>().SetPointerBlocker(
+      [this](const Vec2& p) { return RaycastTop(p) != nullptr; });
 }
 
 UISystem::~UISystem() {
   engine_.RemovePhaseHook(layoutHook_);
+  if (Input* input = engine_.FindService<Input>()) input->SetPointerBlocker({});
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {

@@ -1,0 +1,3 @@
+#include "game/scenery/GlobalSnowIntegration.h"
+
+PT_REGISTER_COMPONENT(GlobalSnowIntegration);

@@ -1,0 +1,3 @@
+#include "game/scenery/TrafficData.h"
+
+PT_REGISTER_COMPONENT(TrafficData);
