@@ -10,6 +10,7 @@ PT_REGISTER_COMPONENT(AdsTest);
 
 void AdsTest::Reflect(pt::TypeBuilder<AdsTest>& t) {
   t.Field("crossBtn", &AdsTest::crossBtn)
+      .Field("statusText", &AdsTest::statusText)
       .Method("TestScene", &AdsTest::TestScene)
       .Method("AdsScene", &AdsTest::AdsScene)
       .Method("Back", &AdsTest::Back)
@@ -43,9 +44,16 @@ void AdsTest::Back() {
 }
 
 void AdsTest::Clear() {
-  PlayerPrefsKey::Store().DeleteAll();
+  const size_t keys = PlayerPrefsKey::Store().Entries().size();
+  const bool done = PlayerPrefsKey::Store().DeleteAll();
+  if (statusText)
+    statusText->SetText(done ? "Saved data cleared (" + std::to_string(keys) + " keys)"
+                             : "Could not clear the saved data");
 }
 
 void AdsTest::ShowPromoWindow(int hour) {
   if (CrossPromoController::Instance) CrossPromoController::Instance->ShowPromoWindow(hour);
+  if (statusText &&
+      !(CrossPromoController::Instance && CrossPromoController::Instance->IsPromoWindowShow()))
+    statusText->SetText("The cross-promotion has nothing to show yet");
 }

@@ -258,16 +258,19 @@ def ads_test_scene():
         ("Clear", "Clear saved data", "#D9534F", test("Clear")),
     ]
     children = [obj("Background", [stretch(), image("#9ED6F0")]),
-                label("Title", "Ad test", 48, TEXT, pos=(0, 250), box=(600, 80)),
+                label("Title", "Ad test", 48, TEXT, pos=(0, 286), box=(600, 80)),
                 label("Hint", "The cross-promotion button shows once its picture has loaded.",
-                      22, TEXT, pos=(0, 196), box=(900, 40), bold=False)]
+                      22, TEXT, pos=(0, 232), box=(900, 40), bold=False)]
     for i, (name, caption, colour, action) in enumerate(buttons):
-        children.append(pill(name, (0.5, 0.5), (0, 110 - i * 96), (360, 76), colour, caption,
+        children.append(pill(name, (0.5, 0.5), (0, 150 - i * 90), (360, 72), colour, caption,
                              [action], font=28))
-    children.append(pill("Cross", (0.5, 0.5), (0, -290), (360, 76), ACCENT, "Show cross-promotion",
+    children.append(pill("Cross", (0.5, 0.5), (0, -216), (360, 72), ACCENT, "Show cross-promotion",
                          [test("ShowPromoWindow", 0)], ident="cross", font=28, active=False))
+    children.append(label("Status", "", 24, TEXT, pos=(0, -290), box=(900, 36), bold=False,
+                          ident="status"))
     canvas_obj = obj("Canvas", canvas(0) + [{"type": "AdsTest", "fields": {
-        "crossBtn": ref("cross")}}], children, ident="canvas")
+        "crossBtn": ref("cross"), "statusText": ref("status", "Text")}}], children,
+        ident="canvas")
     canvas_obj["layer"] = "UI"
     camera = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10], "components": [
         {"type": "Camera", "fields": {"clearFlags": 2, "backgroundColor": "#9ED6F0"}},

@@ -104,7 +104,9 @@ TEST_F(MoreGames, AdsTestWipesThePrefsAndRevealsThePopUpButton) {
   EXPECT_TRUE(test->crossBtn->ActiveSelf());
   test->ShowPromoWindow(0);
   EXPECT_TRUE(promo->IsPromoWindowShow());
+  test->statusText = engine->CreateObject("Status")->AddComponent<pt::Text>();
   test->Clear();
+  EXPECT_EQ(test->statusText->text, "Saved data cleared (5 keys)");
   EXPECT_FALSE(Prefs().HasKey("GameCoins"));
   EXPECT_FALSE(Prefs().HasKey("FirstShowCross"));
 }
