@@ -205,7 +205,7 @@ def loose(name, mesh, pos, scale, colour, euler=None):
 
 
 def wreck_template(name, van=False):
-    """The wreck: squashed and scorched, its doors, wheels and bumper loose."""
+    """The wreck: squashed and scorched, its doors, wheels and bumpers loose (eight pieces)."""
     kids = car_shell(SCORCH, van, squash=0.62, glass="#2E3440", top=SCORCH_DARK)
     kids.append(box("Soot", (0, 0.02, 0), (2.2, 0.03, 4.0), SCORCH_DARK, shadows=False))
     for i, side in enumerate((-1, 1)):
@@ -215,6 +215,7 @@ def wreck_template(name, van=False):
         kids.append(loose("Wheel%d" % i, "Cylinder", (x, 0.32, z), (0.62, 0.12, 0.62), TYRE,
                           euler=(0, 0, 90)))
     kids.append(loose("Bumper", "Box", (0, 0.36, 1.95), (1.6, 0.18, 0.14), STONE_DARK))
+    kids.append(loose("BumperBack", "Box", (0, 0.36, -1.95), (1.6, 0.18, 0.14), STONE_DARK))
     return template(name, kids)
 
 
