@@ -4,6 +4,7 @@
 // the mids, where it is heard.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synth.h"
@@ -256,6 +257,57 @@ PcmData Pitch() {
   Signal whizz = NoiseBurst(0.35, 87, Biquad::Bandpass(2400, 2.5), 0.03f, 8.0f);
   MixInto(s, whizz, 0.03, 0.5f);
   return FinishMono(std::move(s), 0.75f);
+}
+
+// A voiced call: a few harmonics along a pitch contour (`pitch(x)` in Hz for x in 0..1),
+// through a mouth resonance, with breath in it.
+Signal Call(double seconds, const std::function<double(double)>& pitch, double formant,
+            float breath, uint32_t seed, int harmonics = 8, double vibrato = 0) {
+  size_t n = Frames(seconds);
+  Signal voiced(n);
+  Rng rng(seed);
+  double phase = 0;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / kRate, x = t / seconds;
+    double f = pitch(x) * (1 + vibrato * std::sin(2 * kPi * 7 * t));
+    phase += 2 * kPi * f / kRate;
+    double v = 0;
+    for (int k = 1; k <= harmonics; ++k) v += std::sin(phase * k) / k;
+    float env = static_cast<float>(std::min(1.0, t / 0.015) * std::min(1.0, (1 - x) / 0.2));
+    voiced[i] = (static_cast<float>(v) + rng.Signed() * breath) * env;
+  }
+  Biquad mouth = Biquad::Bandpass(formant, 1.6), body = Biquad::Lowpass(formant * 2.2);
+  Signal s(n);
+  for (size_t i = 0; i < n; ++i) s[i] = mouth.Process(voiced[i]) + 0.5f * body.Process(voiced[i]);
+  return s;
+}
+
+// A rabbit's squeak: short, high and rising.
+PcmData Squeak() {
+  Signal s = Call(
+      0.16, [](double x) { return 1400 + 900 * x; }, 2600, 0.1f, 89, 5);
+  return FinishMono(std::move(s), 0.6f);
+}
+
+// A fox's yip: a quick bark that jumps up and falls.
+PcmData Yip() {
+  Signal s = Call(
+      0.2, [](double x) { return x < 0.3 ? 700 + 1500 * x : 1150 - 600 * x; }, 1600, 0.25f, 91);
+  return FinishMono(std::move(s), 0.7f);
+}
+
+// A boar's grunt: low and rough, with its body in the mids.
+PcmData Grunt() {
+  Signal s = Call(
+      0.32, [](double x) { return 140 - 40 * x; }, 650, 0.7f, 93, 14);
+  return FinishMono(std::move(s), 0.8f);
+}
+
+// A sheep's "baa": a bleat with a wobble in it.
+PcmData Baa() {
+  Signal s = Call(
+      0.6, [](double x) { return 420 - 60 * x; }, 1100, 0.15f, 95, 10, 0.05);
+  return FinishMono(std::move(s), 0.7f);
 }
 
 // A small outboard motor; loops seamlessly (every cycle fits the loop exactly).

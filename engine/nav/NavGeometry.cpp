@@ -155,4 +155,67 @@ bool NavGeometry::Bounds(Vec3& min, Vec3& max) const {
   return true;
 }
 
+namespace {
+
+// Sutherland-Hodgman: the part of a convex polygon on the inner side of the plane
+// `axis` = `limit` (`below`: values up to the limit are inside).
+std::vector<Vec3> ClipPolygon(const std::vector<Vec3>& poly, int axis, float limit, bool below) {
+  std::vector<Vec3> out;
+  auto inside = [&](const Vec3& p) { return below ? p[axis] <= limit : p[axis] >= limit; };
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec3& a = poly[i];
+    const Vec3& b = poly[(i + 1) % poly.size()];
+    if (inside(a)) out.push_back(a);
+    if (inside(a) != inside(b)) {
+      const float t = (limit - a[axis]) / (b[axis] - a[axis]);
+      out.push_back(a + (b - a) * t);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+NavGeometry NavGeometry::Inside(const Vec3& min, const Vec3& max) const {
+  NavGeometry out;
+  auto at = [this](int i) {
+    return Vec3(vertices_[3 * i], vertices_[3 * i + 1], vertices_[3 * i + 2]);
+  };
+  for (size_t t = 0; t < areas_.size(); ++t) {
+    const int* tri = &triangles_[3 * t];
+    std::vector<Vec3> poly{at(tri[0]), at(tri[1]), at(tri[2])};
+    const Vec3 lo = glm::min(poly[0], glm::min(poly[1], poly[2]));
+    const Vec3 hi = glm::max(poly[0], glm::max(poly[1], poly[2]));
+    if (hi.y < min.y || lo.y > max.y) continue;
+    // Cut at the box's sides (not its top and bottom: a slope keeps its whole height).
+    for (int axis : {0, 2}) {
+      if (poly.size() >= 3) poly = ClipPolygon(poly, axis, min[axis], false);
+      if (poly.size() >= 3) poly = ClipPolygon(poly, axis, max[axis], true);
+    }
+    if (poly.size() < 3) continue;
+    // A fan over the clipped polygon keeps the triangle's winding.
+    const int first = out.AddVertex(poly[0]);
+    int previous = out.AddVertex(poly[1]);
+    for (size_t k = 2; k < poly.size(); ++k) {
+      const int next = out.AddVertex(poly[k]);
+      out.triangles_.insert(out.triangles_.end(), {first, previous, next});
+      out.areas_.push_back(areas_[t]);
+      previous = next;
+    }
+  }
+  for (const Solid& solid : solids_) {
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (size_t i = 0; i + 2 < solid.footprint.size(); i += 3) {
+      const Vec3 p(solid.footprint[i], solid.footprint[i + 1], solid.footprint[i + 2]);
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    if (hi.x < min.x || lo.x > max.x || hi.z < min.z || lo.z > max.z || solid.maxY < min.y ||
+        solid.minY > max.y)
+      continue;
+    out.solids_.push_back(solid);
+  }
+  return out;
+}
+
 }  // namespace pt

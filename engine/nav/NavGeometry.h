@@ -39,6 +39,9 @@ class NavGeometry {
   // Per triangle: true where agents may stand.
   const std::vector<unsigned char>& Walkable() const { return areas_; }
   const std::vector<Solid>& Solids() const { return solids_; }
+  // What lies inside the box from `min` to `max`: triangles cut at its four sides (those
+  // outside its heights dropped), and the solids that reach into it.
+  NavGeometry Inside(const Vec3& min, const Vec3& max) const;
   // World bounds of every vertex; false when empty.
   bool Bounds(Vec3& min, Vec3& max) const;
 

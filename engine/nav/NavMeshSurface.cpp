@@ -1,7 +1,5 @@
 #include "engine/nav/NavMeshSurface.h"
 
-#include <chrono>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavColliderGeometry.h"
@@ -16,6 +14,8 @@ void NavMeshSurface::Reflect(TypeBuilder<NavMeshSurface>& t) {
       .Field("agentSlope", &NavMeshSurface::agentSlope)
       .Field("layerMask", &NavMeshSurface::layerMask)
       .Field("collectObjects", &NavMeshSurface::collectObjects)
+      .Field("center", &NavMeshSurface::center)
+      .Field("size", &NavMeshSurface::size)
       .Field("cellSize", &NavMeshSurface::cellSize)
       .Field("cellHeight", &NavMeshSurface::cellHeight)
       .Field("tileSize", &NavMeshSurface::tileSize)
@@ -65,17 +65,31 @@ bool NavMeshSurface::BuildNavMesh(const NavGeometry& extra) {
   NavGeometry geometry;
   GatherColliderGeometry(objects, static_cast<uint32_t>(layerMask), geometry);
   geometry.Append(extra);
+  NavBuildSettings settings = BuildSettings();
+  if (collectObjects == NavCollectObjects::Volume) {
+    // The box's world bounds: its eight corners through the surface's transform.
+    const Mat4 toWorld = GetTransform().LocalToWorldMatrix();
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner =
+          center + size * 0.5f * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+      const Vec3 w = Vec3(toWorld * Vec4(corner, 1));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+    geometry = geometry.Inside(lo, hi);
+  }
 
   // One build at a time: a newer one replaces the result of an older one.
   if (pending_.valid()) FinishBuild();
   if (buildInBackground) {
-    pending_ = std::async(std::launch::async,
-                          [geometry = std::move(geometry), settings = BuildSettings()] {
-                            return Cut(geometry, settings);
-                          });
+    pending_ = std::async(std::launch::async, [geometry = std::move(geometry), settings] {
+      return Cut(geometry, settings);
+    });
+    pendingFrame_ = GetEngine().GetTime().FrameCount() + kBackgroundFrames;
     return true;
   }
-  return Install(Cut(geometry, BuildSettings()));
+  return Install(Cut(geometry, settings));
 }
 
 NavMeshSurface::Built NavMeshSurface::Cut(const NavGeometry& geometry,
@@ -105,8 +119,7 @@ bool NavMeshSurface::FinishBuild() {
 }
 
 void NavMeshSurface::Update() {
-  if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    FinishBuild();
+  if (pending_.valid() && GetEngine().GetTime().FrameCount() >= pendingFrame_) FinishBuild();
 }
 
 void NavMeshSurface::OnEnable() {

@@ -26,6 +26,7 @@ import town_life as life  # noqa: E402  (pigeons, bars, doors, turning rides)
 import town_items as items  # noqa: E402  (bones, hydrants, lamps, toys and other world items)
 import town_rides as rides  # noqa: E402  (the activity spots at home, the fair's rides)
 import town_vehicles as vehicles  # noqa: E402  (the boat, the cars, the sleds, the market)
+import town_animals as animals  # noqa: E402  (the woods' wild animals, the pen, the woods' mesh)
 
 HERE = sys.modules[__name__]
 
@@ -422,7 +423,7 @@ TEMPLATES = {
     "Sandbox": sandbox_template,
 }
 TEMPLATES.update(life.templates(HERE))
-TEMPLATES.update(items.templates())
+TEMPLATES.update(items.templates(TEMPLATES))
 TEMPLATES.update(vehicles.templates())
 TEMPLATES.update(rides.templates())
 
@@ -845,6 +846,10 @@ def scene():
 def outputs():
     files = {os.path.join("assets", "scenes", "Town.json"): scene(),
              os.path.join("assets", "quests", "Town.json"): quests.quest_file()}
+    items.furnish(files[os.path.join("assets", "scenes", "Town.json")], HERE,
+                  files[os.path.join("assets", "quests", "Town.json")])
+    animals.furnish(files[os.path.join("assets", "scenes", "Town.json")], HERE)
+    files.update(animals.templates(HERE))
     for name, make in TEMPLATES.items():
         files[os.path.join("assets", "templates", "Town", name + ".json")] = make()
     return {path: dumps(data) + "\n" for path, data in files.items()}

@@ -165,5 +165,47 @@ TEST(NavMeshSurfaceTest, NothingWalkableIsReportedAndTheOldMeshStays) {
   EXPECT_TRUE(w.Nav().Meshes().empty());
 }
 
+TEST(NavMeshSurfaceTest, VolumeKeepsTheMeshInsideItsBoxAndABackgroundBuildLandsOnAFixedFrame) {
+  NavWorld w;
+  // One big ground (a town-wide terrain) and a box on it outside the volume.
+  GameObject* ground = w.engine.CreateObject("Ground");
+  ground->GetTransform().SetPosition(Vec3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->size = Vec3(120, 1, 120);
+  GameObject* go = w.engine.CreateObject("Woods");
+  go->GetTransform().SetPosition(Vec3(-30, 0, -30));
+  auto* surface = go->AddComponent<NavMeshSurface>();
+  surface->buildOnAwake = false;
+  surface->collectObjects = NavCollectObjects::Volume;
+  surface->center = Vec3(0, 2, 0);
+  surface->size = Vec3(20, 10, 16);
+  surface->buildInBackground = true;
+  ASSERT_TRUE(surface->BuildNavMesh());
+  const int64_t start = w.engine.GetTime().FrameCount();
+  while (surface->BuildPending()) w.engine.Frame();
+  // At the same frame in every run, however fast the workers were.
+  EXPECT_EQ(w.engine.GetTime().FrameCount() - start, NavMeshSurface::kBackgroundFrames);
+  ASSERT_TRUE(surface->Mesh());
+  const NavMesh& mesh = *surface->Mesh();
+  // Walkable inside the box (x -40..-20, z -38..-22), less the agents' radius, nowhere else.
+  struct Case {
+    Vec3 at;
+    bool walkable;
+  };
+  for (const Case& c :
+       {Case{Vec3(-30, 0, -30), true}, Case{Vec3(-21, 0, -23), true}, Case{Vec3(-39, 0, -37), true},
+        Case{Vec3(-18.5f, 0, -30), false}, Case{Vec3(-30, 0, -20.5f), false},
+        Case{Vec3(0, 0, 0), false}, Case{Vec3(-41.5f, 0, -30), false}}) {
+    Vec3 hit;
+    EXPECT_EQ(mesh.SamplePosition(c.at, 0.3f, hit), c.walkable) << c.at.x << " " << c.at.z;
+  }
+
+  // A volume with nothing in it builds nothing and says so.
+  LogCapture log;
+  surface->buildInBackground = false;
+  surface->center = Vec3(0, 50, 0);
+  EXPECT_FALSE(surface->BuildNavMesh());
+  EXPECT_TRUE(log.Contains("no navigation mesh built"));
+}
+
 }  // namespace
 }  // namespace pt::test

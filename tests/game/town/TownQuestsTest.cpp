@@ -106,7 +106,9 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   auto* giver = mayor.GetComponent<QuestGiver>();
   std::vector<std::string> offered;
   for (Quest* q : giver->Offers()) offered.push_back(q->id);
-  EXPECT_EQ(offered, (std::vector<std::string>{"SwimPond", "RampClimb", "FairVisit", "HomeVisit"}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"SwimPond", "RampClimb", "FairVisit", "HomeVisit",
+                                               "BoneHunt", "ShowerTime", "Sprinklers", "WildWoods",
+                                               "SheepPen", "LostLamb"}));
   // The first row's Accept takes the first offer.
   Press(At("QuestUI/DialoguePanel/Safe/Card/Body/Content/Row/Accept"));
   EXPECT_EQ(State("SwimPond"), QuestState::Active);
@@ -137,14 +139,17 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   EXPECT_TRUE(has("A dip in the pond"));
   EXPECT_TRUE(
       has("\u2713 Mail call   \u2713 A dip in the pond   \u25CB Up the ramp   "
-          "\u25CB Fun at the fair   \u25CB Home sweet home"));
+          "\u25CB Fun at the fair   \u25CB Home sweet home   \u25CB Treasure hunt   "
+          "\u25CB Splash time   \u25CB Sprinkler dash   \u25CB Wild woods   "
+          "\u25CB Shepherd dog   \u25CB The lost lamb"));
 
   // Paused, then back: what is done stays done and is not offered again.
   engine.SendPause(true);
   Visit();
   EXPECT_EQ(State("MailCall"), QuestState::Abandoned);
   EXPECT_EQ(State("SwimPond"), QuestState::Abandoned);
-  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 3u);
+  // The other three visits and the six errands of the world items.
+  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 9u);
   EXPECT_FALSE(ToastShows("Mail call: check the mailbox", 60));
   EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 25);
 }
@@ -173,16 +178,17 @@ TEST_F(TownQuestsTest, EachVisitZoneCountsItsErrandOnlyOnceAccepted) {
 
 TEST_F(TownQuestsTest, AfterTheTownExplorerTheNextVisitStartsAfresh) {
   QuestSystem& system = QuestSystem::Of(engine);
-  for (const char* id : {"MailCall", "SwimPond", "RampClimb", "FairVisit", "HomeVisit"})
+  for (const char* id : {"MailCall", "SwimPond", "RampClimb", "FairVisit", "HomeVisit", "BoneHunt",
+                         "ShowerTime", "Sprinklers", "WildWoods", "SheepPen", "LostLamb"})
     system.SetState(id, QuestState::Successful);
   EXPECT_EQ(State("TownExplorer"), QuestState::Successful);
   engine.FindObjectOfType<SaveQuest>()->SaveAction();  // leaving through a portal
   Visit();
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < 12; ++i)
     EXPECT_EQ(PlayerPrefsKey::Store().GetInt(PlayerPrefsKey::QuestKey("Town", i), -1), 0) << i;
   EXPECT_EQ(State("MailCall"), QuestState::Active);
   EXPECT_EQ(system.Find("SwimPond")->maxAcceptances, SaveQuest::kRepeatable);
-  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 4u);
+  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 10u);
   EXPECT_TRUE(ToastShows("Mail call: check the mailbox"));
 }
 
