@@ -18,9 +18,9 @@ MACHINE_GREEN = "#4FA35A"  # the sprinklers' base
 STICK_BROWN = "#9B6B43"
 
 # Bones: one on the square's paving in view of the spawn, the others about every zone.
-BONES = [("CentreSquare", 0.0, -8.0), ("CentreSquare", -19.0, 4.0),
+BONES = [("CentreSquare", 0.0, -8.0), ("CentreSquare", -5.0, 17.0),
          ("MainStreet", 78.0, 7.5), ("Park", -60.0, 58.0), ("Home", 66.0, 60.0),
-         ("Fairground", 50.0, -70.0), ("Woods", -48.0, -40.0), ("Woods", -66.0, -58.0)]
+         ("Fairground", 50.0, -70.0), ("Woods", -48.0, -42.5), ("Woods", -66.0, -58.0)]
 CONES = [(27.0, 7.5), (31.0, 7.5), (62.0, -7.5), (-29.0, -7.5)]
 FOOTBALLS = [(-70.0, 72.0), (-88.0, 46.0)]
 BEACH_BALL = (-80.5, 60.0)  # by the sandbox
@@ -527,7 +527,7 @@ def furnish(scene, mk, quest_file):
     offers[-1:-1] = [q[0] for q in QUESTS]
     at = mk.height_at
     for i, (zone, x, z) in enumerate(BONES):
-        y = at(x, z) + (0.15 if zone != "CentreSquare" or abs(x) < 11 else 0.2)
+        y = at(x, z) + 0.17  # resting on its knobs, over paving, grass or trail
         child_group(find(objects, zone), "Bones")["children"].append(
             mk.inst("Bone", x, z, 37.0 * i, name="Bone%d" % i, y=y))
     for i in range(3):
