@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
 import area_kit as ak  # noqa: E402
 import town_life  # noqa: E402  (the town's pigeon flock, which the gulls are made from)
+import town_vehicles  # noqa: E402  (the town's boat)
 import scene_kit as kit
 from scene_kit import box, box_collider, flat, group, shape, template
 
@@ -121,10 +122,26 @@ def hut_template():
 
 
 def shower_template():
+    """A beach shower: it runs while the dog stands under it (`SceneBathShowerItem` on the
+    trigger `Spray`, which also counts a visit of "Shower")."""
+    water = {"id": "shower_water", "name": "Water", "position": [0, 2.4, 0.15], "active": False,
+             "euler": [180, 0, 0], "components": [{
+                 "type": "ParticleSystem", "fields": {
+                     "startLifetime": 0.9, "startSpeed": 2.5, "startSize": 0.12,
+                     "endSize": 0.06, "startColor": [0.75, 0.9, 1.0, 0.9],
+                     "endColor": [0.85, 0.95, 1.0, 0.0], "gravityModifier": 0.6,
+                     "emissionRate": 60, "coneAngle": 14, "shapeRadius": 0.15,
+                     "maxParticles": 70}}]}
+    spray = {"name": "Spray", "layer": "Trigger", "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 0.2],
+                                           "size": [2.0, 2.4, 2.0]}},
+        {"type": "SceneBathShowerItem", "fields": {"showerParticle": {"ref": "shower_water"}}},
+        ak.sender(ak.VISIT, "Shower")]}
     kids = [shape("Base", "Cylinder", (0, 0.05, 0), (1.6, 0.05, 1.6), PLANK),
             box("Pole", (0, 1.3, -0.5), (0.12, 2.6, 0.12), kit.STONE_DARK),
             box("Arm", (0, 2.55, -0.2), (0.1, 0.1, 0.7), kit.STONE_DARK),
-            shape("Head", "Cylinder", (0, 2.45, 0.15), (0.35, 0.06, 0.35), kit.STONE)]
+            shape("Head", "Cylinder", (0, 2.45, 0.15), (0.35, 0.06, 0.35), kit.STONE),
+            water, spray]
     return template("Shower", kids, [box_collider((0, 1.3, -0.5), (0.3, 2.6, 0.3))])
 
 
@@ -224,6 +241,8 @@ def sea():
                                 for i, (x, z) in enumerate([(40, -8), (44, 6), (48, 40),
                                                             (40, -28), (70, 10)])]))
     kids.append(group("Spots", [a.spot("Boat", 34, PIER_Z - 4, y=ak.WATER_LEVEL)]))
+    # The town's boat, moored beside the pier: the dog swims up and drives it.
+    kids.append(a.inst("Town/Boat", 34, PIER_Z - 4, 90, name="Boat", y=town_vehicles.BOAT_REST))
     return group("Sea", kids)
 
 
@@ -284,7 +303,6 @@ def sands():
     kids.append(a.zone("IceCreamZone", "IceCream", -14, -19.5, (4, 3, 3)))
     for i, (x, z) in enumerate([(-4, -4), (-4, -16)]):
         kids.append(a.inst("Shower", x, z, -90, name="Shower%d" % i))
-    kids.append(a.zone("ShowerZone", "Shower", -4, -4, (2.4, 3, 2.4)))
     balls = [(0, 4), (6, 18), (-8, -30), (10, 36)]
     for i, (x, z) in enumerate(balls):
         c1, c2 = STRIPES[i % len(STRIPES)], STRIPES[(i + 3) % len(STRIPES)]

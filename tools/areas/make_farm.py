@@ -9,12 +9,15 @@ track south of the yard, looking north up it.
 """
 
 import math
+import os
 import random
 import sys
 
-import area_kit as ak
-import scene_kit as kit
-from scene_kit import box, box_collider, flat, gable_roof, group, shape, template
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
+import area_kit as ak  # noqa: E402
+import scene_kit as kit  # noqa: E402
+import town_vehicles  # noqa: E402  (the town's boat, delivery sled and vegetable baskets)
+from scene_kit import box, box_collider, flat, gable_roof, group, shape, template  # noqa: E402
 
 HALF = 84.0
 SPAWN = (0.0, -44.0)
@@ -112,21 +115,61 @@ def hay_bale_template():
     return template("HayBale", kids, [box_collider((0, 0.65, 0), (1.6, 1.3, 1.2))])
 
 
-def tractor_template():
+def tractor_parts(body_colour, cab=kit.WINDOW, hubs=kit.COIN, wheels=True):
     kids = [
-        box("Body", (0, 1.2, 0.4), (1.6, 1.0, 2.6), TRACTOR_GREEN),
-        box("Cab", (0, 2.3, -0.4), (1.5, 1.3, 1.4), kit.WINDOW),
-        box("CabRoof", (0, 3.0, -0.4), (1.7, 0.12, 1.6), TRACTOR_GREEN),
+        box("Body", (0, 1.2, 0.4), (1.6, 1.0, 2.6), body_colour),
+        box("Cab", (0, 2.3, -0.4), (1.5, 1.3, 1.4), cab),
+        box("CabRoof", (0, 3.0, -0.4), (1.7, 0.12, 1.6), body_colour),
         box("Grille", (0, 1.2, 1.72), (1.2, 0.7, 0.06), kit.INK),
         shape("Exhaust", "Cylinder", (0.5, 2.2, 1.1), (0.12, 0.6, 0.12), kit.INK),
     ]
-    for i, (x, z, r) in enumerate([(-1.0, -0.7, 1.7), (1.0, -0.7, 1.7), (-0.9, 1.2, 1.0),
-                                   (0.9, 1.2, 1.0)]):
+    for i, (x, z, r) in enumerate(TRACTOR_WHEELS if wheels else []):
         kids.append(shape("Wheel%d" % i, "Cylinder", (x, r / 2, z), (r, 0.22, r), kit.INK,
                           euler=(0, 0, 90)))
         kids.append(shape("Hub%d" % i, "Cylinder", (x * 1.12, r / 2, z), (r * 0.45, 0.04, r * 0.45),
-                          kit.COIN, euler=(0, 0, 90)))
-    return template("Tractor", kids, [box_collider((0, 1.3, 0.2), (2.4, 2.4, 3.4))])
+                          hubs, euler=(0, 0, 90)))
+    return kids
+
+
+TRACTOR_WHEELS = [(-1.0, -0.7, 1.7), (1.0, -0.7, 1.7), (-0.9, 1.2, 1.0), (0.9, 1.2, 1.0)]
+
+
+def tractor_template():
+    """The tractor, breakable like the town's cars: bumps dent it, then it bursts into a wreck
+    (the town's crash and blast effects and sounds)."""
+    tv = town_vehicles
+    kids = [{"name": "Intact", "children": tractor_parts(TRACTOR_GREEN)},
+            {"id": "smoke", "name": "SmokeAnchor", "position": [0, 1.9, 1.4]}]
+    comps = [
+        tv.body(2.0, kinematic=True),
+        box_collider((0, 1.3, 0.2), (2.4, 2.4, 3.4)),
+        {"type": "CarBreakable", "fields": {
+            "UseHp": True, "MaxHp": 100.0, "CollisionTemplates": tv.EFFECTS,
+            "ExplosiveEffectsTemplates": "Town/CarBlast", "VehicleSmokeTrans": {"ref": "smoke"},
+            "CollisionSounds": tv.CRASH_SOUNDS, "BreakingSounds": tv.BREAK_SOUNDS,
+            "BrokenTemplates": ["Farm/TractorDamaged", "Farm/TractorWreck"],
+            "ApplyExplosionForce": True, "ExplosionForce": 140.0, "ExplosionRadius": 6.0}},
+        ak.sender("Destroy", "Car"),
+    ]
+    return template("Tractor", kids, comps, layer="Car")
+
+
+def tractor_damaged_template():
+    kids = tractor_parts("#3E7E3B", cab="#7FA6B4")
+    kids += [shape("Dent%d" % i, "Sphere", p, (0.45, 0.32, 0.4), town_vehicles.SCORCH,
+                   shadows=False)
+             for i, p in enumerate([(0.78, 1.3, 1.0), (-0.8, 1.1, 0.0), (0.2, 3.0, -0.4)])]
+    return template("TractorDamaged", kids)
+
+
+def tractor_wreck_template():
+    tv = town_vehicles
+    kids = tractor_parts(tv.SCORCH, cab="#2E3440", hubs=tv.SCORCH_DARK, wheels=False)
+    kids.append(box("Soot", (0, 0.02, 0.2), (2.6, 0.03, 3.8), tv.SCORCH_DARK, shadows=False))
+    for i, (x, z, r) in enumerate(TRACTOR_WHEELS):
+        kids.append(tv.loose("Wheel%d" % i, "Cylinder", (x, r / 2, z), (r, 0.22, r), tv.TYRE,
+                             euler=(0, 0, 90)))
+    return template("TractorWreck", kids)
 
 
 def scarecrow_template():
@@ -161,6 +204,8 @@ def coop_template():
 
 AREA.templates.update({"Barn": barn_template, "Farmhouse": farmhouse_template,
                        "HayBale": hay_bale_template, "Tractor": tractor_template,
+                       "TractorDamaged": tractor_damaged_template,
+                       "TractorWreck": tractor_wreck_template,
                        "Scarecrow": scarecrow_template, "Trough": trough_template,
                        "Coop": coop_template})
 
@@ -176,7 +221,9 @@ def yard():
             a.inst("Barn", BARN[0], BARN[1], 180, name="Barn"),
             a.inst("Farmhouse", HOUSE[0], HOUSE[1], 180, name="Farmhouse"),
             a.inst("Tractor", 12, 4, -35, name="Tractor"),
-            a.inst("Town/Stall", 9, -12, -90, name="VegetableStall"),
+            dict(a.inst("Town/Stall", 9, -12, 90, name="VegetableStall"), components=[
+                {"type": "VegShopControl", "fields": {"Vegetables": [
+                    {"path": "Yard/Market/" + b[0]} for b in town_vehicles.BASKETS]}}]),
             a.inst("Trough", -4, 14, 90, name="Trough"),
             a.inst("Coop", 30, 10, -60, name="HenHouse"),
             a.inst("Town/Bench", 22, 17.5, 180, name="Bench")]
@@ -197,11 +244,29 @@ def yard():
                              post="Town/FencePost"))
     for i, (x, z) in enumerate([(-6, -4), (6, 30), (-14, -2)]):
         kids.append(a.inst("Town/LampPost", x, z, name="Lamp%d" % i))
+    kids.append(market())
     kids.append(group("Spots", [
         a.spot("Tractor", 12, 4), a.spot("Sled", 5, -16), a.spot("Hen0", 28, 14),
         a.spot("Hen1", 33, 6), a.spot("Hen2", 26, 4), a.spot("FoodBowl", 18, 30.5),
         a.spot("Bed", 23, 30.5), a.spot("Dog", -2, 18)]))
     return group("Yard", kids)
+
+
+def market():
+    """The town's delivery sled and the stall's baskets: harness the sled, tap a basket, buy,
+    and the vegetables pile up on the sled."""
+    a = AREA
+    kids = [a.inst("Town/DeliverySled", 5, -16, 180, name="Sled")]
+    for name, kind, price, dx in town_vehicles.BASKETS:
+        # Along the stall's counter, which faces the track (west).
+        o = a.inst("Town/" + name, 9 - 1.45, -12 + dx, -90, name=name)
+        o["components"] = [
+            {"type": "VegetableItem", "fields": {
+                "vegName": kind, "prices": price, "score": 5, "vegObj": "Town/" + kind,
+                "dropClip": "Audio/Thunk"}},
+            ak.sender("Buy", "Vegetable")]
+        kids.append(o)
+    return group("Market", kids)
 
 
 def fields():
@@ -237,6 +302,8 @@ def duck_pond():
             shape("Bill", "Sphere", (0, 0.42, 0.55), (0.16, 0.08, 0.2), kit.ACCENT)],
             position=kit.r3((cx + x, ak.WATER_LEVEL, cz + z)), euler=[0, ang + 90, 0]))
     kids.append(group("Spots", [a.spot("Boat", cx + 7.5, cz - 7.5, y=ak.WATER_LEVEL)]))
+    kids.append(a.inst("Town/Boat", cx + 7.5, cz - 7.5, -45, name="Boat",
+                       y=town_vehicles.BOAT_REST))
     return group("DuckPond", kids)
 
 

@@ -171,6 +171,8 @@ def sled_run():
     kids.append(a.zone("SummitZone", "Summit", 0, SLOPE_TO - 2, (14, 3, 6)))
     kids.append(a.inst("Town/Bench", 4, SLOPE_TO + 2, 180, name="SummitBench"))
     kids.append(group("Spots", [a.spot("Sled", 3, -30), a.spot("SledTop", 0, SLOPE_TO - 4)]))
+    # The town's sled at the foot of the run, pointing up it: harness it and haul it to the top.
+    kids.append(a.inst("Town/Sled", 5, -28, 0, name="Sled"))
     return group("SledRun", kids)
 
 
