@@ -84,7 +84,8 @@ def windmill_template():
         sails.append({"name": "Sail%d" % i, "euler": [0, 0, i * 90], "children": [
             box("Arm", (0, 3.4, 0), (0.25, 6.8, 0.12), kit.WOOD),
             box("Cloth", (0.65, 3.9, 0), (1.1, 5.0, 0.05), kit.PANEL)]})
-    kids.append({"name": "Sails", "position": [0, 8.0, 3.15], "children": sails})
+    kids.append({"name": "Sails", "position": [0, 8.0, 3.15], "children": sails,
+                 "components": [{"type": "Rotatefan", "fields": {"speed": 1.2}}]})
     return template("Windmill", kids, [{"type": "CapsuleCollider", "fields": {
         "center": [0, 4.0, 0], "radius": 2.5, "height": 8.0, "direction": 1}}])
 

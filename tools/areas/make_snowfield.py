@@ -89,8 +89,18 @@ def cabin_template():
         box("WindowL", (-2.5, 1.8, d / 2 + 0.06), (1.2, 1.0, 0.1), "#FFD98A", emission="#6A4A10"),
         box("WindowR", (2.5, 1.8, d / 2 + 0.06), (1.2, 1.0, 0.1), "#FFD98A", emission="#6A4A10"),
         box("Step", (0, 0.1, d / 2 + 0.6), (2.0, 0.2, 1.0), kit.WOOD_LIGHT, shadows=False),
-        {"name": "DoorHinge", "position": [-0.6, 0, d / 2 + 0.06], "children": [
-            box("Door", (0.6, 1.05, 0), (1.2, 2.1, 0.1), kit.ROOF_RED)]},
+        {"id": "cabin_hinge", "name": "DoorHinge", "position": [-0.6, 0, d / 2 + 0.06],
+         "children": [box("Door", (0.6, 1.05, 0), (1.2, 2.1, 0.1), kit.ROOF_RED)]},
+        # The door swings open as the dog comes up the path and shuts behind it.
+        {"id": "cabin_door", "name": "DoorOpener", "layer": "Trigger",
+         "position": [0, 0, d / 2 + 0.6], "components": [
+             {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.1, 0],
+                                                "size": [2.4, 2.2, 2.2]}},
+             {"type": "AudioSource", "fields": {"spatialBlend": 0.8, "minDistance": 3,
+                                                "outputAudioMixerGroup": "SFX"}},
+             {"type": "vSimpleDoor", "fields": {
+                 "pivot": {"ref": "cabin_hinge"}, "audioSource": {"ref": "cabin_door"},
+                 "openDoorClip": "Audio/Door"}}]},
         box("Wreath", (0, 2.5, d / 2 + 0.1), (0.5, 0.5, 0.05), kit.PINE),
     ]
     return template("Cabin", kids, [box_collider((0, h / 2, 0), (w, h, d))])

@@ -155,6 +155,19 @@ TEST_P(AreaTest, LoadsWithTheDogOnTheGroundFacingAnOpenLaneToItsOwnMusic) {
   for (const pt::Collider* c : inTheWay) ADD_FAILURE() << c->GetGameObject().Path();
 }
 
+// The menus' play button stores the area's name and opens the loading screen, which brings
+// the area in with its dog.
+TEST_P(AreaTest, OpensThroughTheLoadingScreenAsFromTheMenus) {
+  const std::string scene = GetParam().scene;
+  PlayerPrefsKey::_sceneToLoad = scene;
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("LoadScreen"));
+  for (int i = 0; i < 300 && engine.Scenes().ActiveSceneName() != scene; ++i) engine.Frame();
+  ASSERT_EQ(engine.Scenes().ActiveSceneName(), scene);
+  engine.Frame();
+  EXPECT_NE(engine.FindObjectOfType<PlayerMoveController>(), nullptr);
+  EXPECT_NE(ExploreUI::main.Get(), nullptr);
+}
+
 // Balls far faster than a dog, flung at every edge from over the ground and from under it,
 // stay inside and above the safety floor.
 TEST_P(AreaTest, NothingFlungAtTheEdgesLeavesTheArea) {
@@ -274,5 +287,38 @@ TEST_P(AreaTest, RandomRunningKeepsTheDogOnTheGroundAndInside) {
 
 INSTANTIATE_TEST_SUITE_P(Areas, AreaTest, ::testing::ValuesIn(kAreas),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+
+namespace {
+
+// The garden's return door swings open as the dog walks up to it and leads back to the scene
+// the portal was entered from, through the loading screen.
+TEST(GardenDoorTest, OpensForTheDogAndLeadsBackWhereItCameFrom) {
+  PlayerPrefsKey::ResetRunTimeFields();
+  pt::test::LogCapture log;
+  pt::Engine engine{pt::test::HeadlessConfig()};
+  ASSERT_TRUE(engine.Scenes().LoadSceneNow("Scene6"));
+  engine.Frame();
+  PlayerPrefsKey::_previousScene = "Meadow";
+  auto* dog = engine.FindObjectOfType<PlayerMoveController>();
+  ASSERT_NE(dog, nullptr);
+  GameObject* door = nullptr;
+  for (GameObject* o : engine.AllObjects())
+    if (o->Path() == "Gate/ReturnDoor") door = o;
+  ASSERT_NE(door, nullptr);
+  // Two metres in front of the door, looking at it.
+  const Vec3 front = door->GetTransform().Position() + door->GetTransform().Forward() * 2.0f;
+  dog->GetTransform().SetPositionAndRotation(front + Vec3(0, 0.3f, 0),
+                                             pt::math::Euler(Vec3(0, 180, 0)));
+  std::string loaded;
+  for (int i = 0; i < 120 && loaded.empty(); ++i) {
+    engine.Frame();
+    if (engine.Scenes().ActiveSceneName() != "Scene6") loaded = engine.Scenes().ActiveSceneName();
+  }
+  EXPECT_EQ(loaded, "LoadScreen");
+  EXPECT_EQ(PlayerPrefsKey::_sceneToLoad, "Meadow");
+  PlayerPrefsKey::ResetRunTimeFields();
+}
 
 }  // namespace
