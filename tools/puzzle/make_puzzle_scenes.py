@@ -96,7 +96,7 @@ def tile_template():
                                             "receiveShadows": False,
                                             "material": {"color": "#FFFFFF", "lit": False}}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 1, 0.5]}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.96, 0.96, 0.5]}},
         {"type": "JigPieceController"}],
         "children": [{"name": "PieceReplacement", "layer": "Default", "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.5, 0.5, 0.5]}}]}]}
@@ -105,8 +105,8 @@ def tile_template():
 def firework(name, pos, colour, delay_frames):
     return {"name": name, "position": pos, "components": [{"type": "ParticleSystem", "fields": {
         "duration": 1.1 + 0.1 * delay_frames, "looping": True, "playOnAwake": True,
-        "startLifetime": 1.0, "startSpeed": 4.5, "randomSpeed": 0.35, "startSize": 0.45,
-        "endSize": 0.15, "startColor": colour, "endColor": colour[:7] + "00",
+        "startLifetime": 1.2, "startSpeed": 5.5, "randomSpeed": 0.4, "startSize": 1.8,
+        "endSize": 0.7, "startColor": colour, "endColor": colour[:7] + "00",
         "gravityModifier": 0.35, "emissionRate": 0, "burstCount": 70, "coneAngle": 180,
         "shapeRadius": 0.1, "maxParticles": 400}}]}
 
@@ -215,7 +215,7 @@ def game_screen():
                           image(PANEL_SHADE, 30)], [
             obj("GameIcon", [placed((0.5, 0.5), (0, 0), (120, 120)),
                              image([1, 1, 1, 1])], ident="gameIcon")]),
-        obj("GameName", [placed((0.5, 1), (70, -180), (320, 80), pivot=(0.5, 1)),
+        obj("GameName", [placed((0.5, 1), (96, -180), (330, 80), pivot=(0.5, 1)),
                          dict(text("", 32, TEXT, True, 3),
                               fields=dict(text("", 32, TEXT, True, 3)["fields"],
                                           horizontalOverflow=0))], ident="gameName"),

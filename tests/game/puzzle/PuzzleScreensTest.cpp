@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Settings.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -143,12 +144,19 @@ TEST(PuzzleGameScene, SolvingShowsTheRecommendationWithFireworksAndACheer) {
   UIPuzzleGame& s = g.Screen();
   EXPECT_TRUE(g.Active("Canvas/SuccessPanel"));
   EXPECT_TRUE(g.Active("Main Camera/FireWorks"));
+  g.engine.RunFrames(5);
+  int sparks = 0;
+  for (auto* burst :
+       g.Object("Main Camera/FireWorks").GetComponentsInChildren<pt::ParticleSystem>())
+    sparks += burst->ParticleCount();
+  EXPECT_GT(sparks, 100);
   EXPECT_EQ(s.GameIconImage->sprite, s.GameIcons[6]);
   EXPECT_EQ(s.GameIcons[6]->path, "sprites/PuzzleIcons/7.png");
   EXPECT_EQ(s.GameNameText->text, s.GameName);
   EXPECT_FALSE(s.GameName.empty());
   bool cheered = false;
-  for (const auto& clip : s.SoundSource->OneShotClips()) cheered |= clip->Name() == "Audio/PuzzleCheer";
+  for (const auto& clip : s.SoundSource->OneShotClips())
+    cheered |= clip->Name() == "Audio/PuzzleCheer";
   EXPECT_TRUE(cheered);
   g.Click("Canvas/SuccessPanel/Card/DownloadButton");
   ASSERT_FALSE(g.engine.App().OpenedLinks().empty());
