@@ -1,5 +1,8 @@
 #include "engine/audio/SoundRenderer.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -11,7 +14,11 @@ namespace fs = std::filesystem;
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string temp = path + ".part";
+  // A name of this writer's own: two games sharing a data folder may render the same sound at
+  // once, and each must rename a whole file into place.
+  static std::atomic<unsigned> serial{0};
+  std::string temp = path + "." + std::to_string(static_cast<long>(getpid())) + "-" +
+                     std::to_string(serial.fetch_add(1)) + ".part";
   {
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
     if (!file) return false;

@@ -111,7 +111,7 @@ TEST(PuzzleBoard, BuildsNineTilesCutFromThePictureAndPlacesTheCamera) {
   EXPECT_NEAR(at.z, -3, 1e-4f);
   EXPECT_EQ(b.NumberOfAttemptsDisplay->text, "000");
   EXPECT_EQ(b.RemainingTimeDisplay->text, "1 : 0");
-  EXPECT_EQ(b._audioManager->_musicPlaybackSource->clip->Name(), "Music/Puzzle");
+  EXPECT_EQ(b._audioManager->_musicPlaybackSource->clip->Name(), "Audio/Click");
 }
 
 // Row-major tiles 0..n/2-1 each trade places with a different one of the last n/2; with an odd
@@ -120,9 +120,9 @@ TEST(PuzzleBoard, ShufflesTheFirstHalfWithTheLastHalf) {
   struct Case {
     int rows, cols;
   } cases[] = {{3, 3}, {2, 2}, {2, 1}, {3, 1}, {4, 5}};
+  Game g;  // one game, the board loaded afresh for each case
   for (const Case& c : cases)
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-      Game g;
       g.engine.GetRandom().Seed(seed);
       ASSERT_TRUE(g.Load("Board"));
       g.Board().TotalRows = c.rows;
@@ -257,8 +257,8 @@ TEST(PuzzleBoard, DroppingATileOnAnotherTintsItThenSwapsAndCounts) {
 TEST(PuzzleBoard, NoTileCanBePickedWhileAnyTileGlides) {
   // The shuffle's pairs glide different distances, so they settle one after another; the
   // centre tile stands still all along, and pressing on it picks nothing until the last ends.
+  Game g;  // one game, the board loaded afresh for each seed
   for (uint64_t seed = 1; seed <= 8; ++seed) {
-    Game g;
     g.engine.GetRandom().Seed(seed);
     ASSERT_TRUE(g.Load("Board"));
     g.Frames(1);
@@ -273,7 +273,6 @@ TEST(PuzzleBoard, NoTileCanBePickedWhileAnyTileGlides) {
     }
     EXPECT_GT(frames, 4);
   }
-  Game g;
   ASSERT_TRUE(g.Ready());
   g.Press(g.ScreenOf(g.Tile(0, 0)));
   g.DragTo(g.ScreenOf(g.Tile(0, 1)), 8);

@@ -1,4 +1,7 @@
 #pragma once
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,7 +13,6 @@
 #include "game/state/PlayerPrefsKey.h"
 #include "game/ui/puzzle/JigPieceController.h"
 #include "game/ui/puzzle/JigPuzzleController.h"
-#include "tests/game/ui/HudTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace puzzle_test {
@@ -22,13 +24,26 @@ inline pt::EngineConfig FixtureConfig(const std::string& assets = PAWTOWN_SOURCE
   return config;
 }
 
+// Every puzzle test program, in every process, renders the puzzle's and the menu's music once
+// into one cache (seconds each in the checked build); the renderer writes each file whole under
+// a name of its own and renames it into place, so processes may share it.
+inline void ShareSoundCache(pt::Engine& engine) {
+  namespace fs = std::filesystem;
+  fs::path shared = fs::temp_directory_path() /
+                    ("pawtown-test-sound-cache-" + std::to_string(static_cast<long>(getuid())));
+  std::error_code ec;
+  fs::create_directories(shared, ec);
+  fs::create_directory_symlink(shared, fs::path(engine.App().PersistentDataPath()) / "SoundCache",
+                               ec);
+}
+
 // A headless game on one puzzle scene, with the pointer driven by hand.
 struct Game {
   explicit Game(pt::EngineConfig config = FixtureConfig()) : engine(std::move(config)) {
     PlayerPrefsKey::ResetRunTimeFields();
     // Taps count as over the UI for half a second after the pop-up closed; none has.
     PlayerPrefsKey::MoreCloseTime = -100;
-    hud_test::ShareSoundCache(engine);
+    ShareSoundCache(engine);
   }
   ~Game() { PlayerPrefsKey::ResetRunTimeFields(); }
 
