@@ -374,7 +374,7 @@ def bottom_bar():
                [label("Title", "Puzzle soon", 26, WHITE, box=(200, 60))],
                ident="puzzleSoon", active=False)
     return obj("BottomBar", [placed((0.5, 0), (-300, 118), (660, 96), pivot=(0.5, 0)),
-                             upright(position=(0, 118)),
+                             upright(position=(0, 118)), {"type": "SafeArea"},
                              {"type": "SceneGate", "fields": {
                                  "sceneName": "PuzzleMenu",
                                  "whenAvailable": [ref("puzzleButton")],
@@ -525,7 +525,7 @@ def promo_canvas():
                                                  "anchoredPosition": list(pos)}},
             upright(anchor=upright_anchor, position=upright_pos)]}
     return {"name": "CrossPromoCanvas", "template": "Ads/CrossPromoCanvas", "overrides": [
-        place("MoreAppsButton", (0, 1), (310, -24), (0.5, 0), (0, 440)),
+        place("MoreAppsButton", (0, 1), (470, -24), (0.5, 0), (0, 440)),
         place("MoreGames", (0, 1), (24, -120), (0.5, 0), (0, 250))]}
 
 
