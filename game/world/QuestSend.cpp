@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/player/LateBound.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHud.h"
 #include "game/world/Rewards.h"
@@ -34,7 +33,7 @@ void QuestSend::OnTriggerEnter(pt::Collider& other) {
     SendOnce();
     return;
   }
-  if (late_bound::ReadInt(*wildAniaml, "m_state", -1) != kEvade) return;
+  if (wildAniaml->m_state != SceneWildAnimalAction::State::Evade) return;
   SendOnce();
   GetEngine().Instantiate(Rewards::kCoinBurst,
                           GetTransform().Position() + pt::Vec3(0, kBurstHeight, 0),

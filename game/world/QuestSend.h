@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/LayerMask.h"
+#include "game/world/SceneWildAnimalAction.h"
 
 // A zone that pays when a fleeing animal is driven into it. While the named animal evades,
 // anything that passes the layer mask counts; without a named animal the zone only sends its
@@ -9,14 +10,12 @@
 // every counted entry.
 class QuestSend : public pt::Component {
  public:
-  // Any component with an int `m_state` (the wild animal); optional.
-  pt::Handle<pt::Component> wildAniaml;
+  pt::Handle<SceneWildAnimalAction> wildAniaml;  // optional
   pt::LayerMask tiggerLayer;
   bool isSended = false;
   int value = 1;   // coins
   int score = 10;  // experience
 
-  static constexpr int kEvade = 3;
   static constexpr float kBurstHeight = 0.3f;
 
   static void Reflect(pt::TypeBuilder<QuestSend>& t);

@@ -10,6 +10,7 @@
 #include "game/world/CoinBurst.h"
 #include "game/world/QuestInventory.h"
 #include "game/world/QuestSend.h"
+#include "game/world/SceneWildAnimalAction.h"
 #include "packages/quest/QuestFile.h"
 #include "packages/quest/QuestMessageSender.h"
 #include "packages/quest/QuestMessages.h"
@@ -19,15 +20,7 @@
 namespace pt::test {
 namespace {
 
-// Stands in for a wild animal: all a zone reads of it is its int `m_state`.
-class StandInAnimal : public Component {
- public:
-  int m_state = 0;
-  static void Reflect(TypeBuilder<StandInAnimal>& t) {
-    t.Field("m_state", &StandInAnimal::m_state);
-  }
-};
-PT_REGISTER_COMPONENT(StandInAnimal);
+using AnimalState = SceneWildAnimalAction::State;
 
 class QuestWorldTest : public DogWorld {
  protected:
@@ -66,24 +59,24 @@ TEST_F(QuestWorldTest, ZonePaysOnlyWhileTheNamedAnimalEvades) {
   struct Case {
     const char* name;
     bool named;
-    int animalState;
+    AnimalState animalState;
     const char* layer;
     bool withSender;
     int sent, coins, bursts;
   };
   const std::vector<Case> cases = {
-      {"evading, counted layer", true, QuestSend::kEvade, "Water", true, 1, 7, 1},
-      {"idle animal", true, 0, "Water", true, 0, 0, 0},
-      {"layer not in the mask", true, QuestSend::kEvade, "Default", true, 0, 0, 0},
-      {"no animal named", false, 0, "Water", true, 1, 0, 0},
-      {"no sender", true, QuestSend::kEvade, "Water", false, 0, 7, 1},
+      {"evading, counted layer", true, AnimalState::Evade, "Water", true, 1, 7, 1},
+      {"idle animal", true, AnimalState::Nono, "Water", true, 0, 0, 0},
+      {"layer not in the mask", true, AnimalState::Evade, "Default", true, 0, 0, 0},
+      {"no animal named", false, AnimalState::Nono, "Water", true, 1, 0, 0},
+      {"no sender", true, AnimalState::Evade, "Water", false, 0, 7, 1},
   };
   for (const Case& c : cases) {
     RecordingHud* hud = Hud();
     sent = 0;
     QuestSend* zone = Zone(c.withSender);
     if (c.named) {
-      auto* animal = engine.CreateObject("Fox")->AddComponent<StandInAnimal>();
+      auto* animal = engine.CreateObject("Fox")->AddComponent<SceneWildAnimalAction>();
       animal->m_state = c.animalState;
       zone->wildAniaml = animal;
     }
@@ -103,8 +96,8 @@ TEST_F(QuestWorldTest, ZoneSendsOnceButWithoutASenderPaysEveryTime) {
   Player* player = BareDog();
   engine.Frame();
   const float exp = player->CurrentExp;
-  auto* animal = engine.CreateObject("Fox")->AddComponent<StandInAnimal>();
-  animal->m_state = QuestSend::kEvade;
+  auto* animal = engine.CreateObject("Fox")->AddComponent<SceneWildAnimalAction>();
+  animal->m_state = AnimalState::Evade;
   QuestSend* once = Zone();
   once->wildAniaml = animal;
   BoxCollider* fox = Enterer("Water");
@@ -128,8 +121,8 @@ TEST_F(QuestWorldTest, ZoneSendsOnceButWithoutASenderPaysEveryTime) {
 TEST_F(QuestWorldTest, WithoutHudOrPlayerCoinsGoToTheStoreAndNoExperienceIsGiven) {
   const int before = PlayerPrefsKey::GetGameCoins();
   const float exp = PlayerPrefsKey::PlayerCurrentExp();
-  auto* animal = engine.CreateObject("Fox")->AddComponent<StandInAnimal>();
-  animal->m_state = QuestSend::kEvade;
+  auto* animal = engine.CreateObject("Fox")->AddComponent<SceneWildAnimalAction>();
+  animal->m_state = AnimalState::Evade;
   QuestSend* zone = Zone();
   zone->wildAniaml = animal;
   zone->OnTriggerEnter(*Enterer("Water"));
@@ -139,8 +132,8 @@ TEST_F(QuestWorldTest, WithoutHudOrPlayerCoinsGoToTheStoreAndNoExperienceIsGiven
 
 TEST_F(QuestWorldTest, AZoneWhoseAnimalIsGoneDoesNothing) {
   RecordingHud* hud = Hud();
-  auto* animal = engine.CreateObject("Fox")->AddComponent<StandInAnimal>();
-  animal->m_state = QuestSend::kEvade;
+  auto* animal = engine.CreateObject("Fox")->AddComponent<SceneWildAnimalAction>();
+  animal->m_state = AnimalState::Evade;
   QuestSend* zone = Zone();
   zone->wildAniaml = animal;
   engine.Destroy(&animal->GetGameObject());
