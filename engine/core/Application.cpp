@@ -1,11 +1,17 @@
 #include "engine/core/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include "engine/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace pt {
 
@@ -34,6 +40,12 @@ bool Application::OpenURL(const std::string& url) {
   opened_.push_back(url);
   Log::Info("OpenURL: " + url);
   if (opener_) return opener_(url);
+#ifdef __EMSCRIPTEN__
+  // In the browser the link opens in a new tab; the address goes in as a string argument, never
+  // as script text.
+  MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   // No shell: the link is one argument of xdg-open.
   pid_t pid;
   const char* argv[] = {"xdg-open", url.c_str(), nullptr};
@@ -43,6 +55,7 @@ bool Application::OpenURL(const std::string& url) {
     return false;
   }
   return true;
+#endif
 }
 
 }  // namespace pt

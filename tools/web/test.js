@@ -216,7 +216,10 @@ async function phoneTest(browser) {
     check(pref(s, 'GameCoins') === coins + 37, `the coins were kept (${pref(s, 'GameCoins')})`);
     check(pref(s, 'CurrentDog') === 2, `the chosen dog was kept (${pref(s, 'CurrentDog')})`);
   }
-  const errors = log.filter((l) => /error/i.test(l) && !/favicon|404/.test(l));
+  // Errors: the engine's "Error:" lines and what the browser reports as failures. The engine's
+  // warnings (a placeholder promotion address that never answers, say) are not errors.
+  const errors = log.filter(
+    (l) => /^\s*Error\b|^page error|Uncaught|RuntimeError|Aborted|Failed to load resource/.test(l) && !/favicon|404/.test(l));
   check(errors.length === 0, 'no errors in the page log' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
   fs.writeFileSync(path.join(out, 'phone-console.log'), log.join('\n') + '\n');
   await context.close();
