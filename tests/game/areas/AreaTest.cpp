@@ -285,7 +285,14 @@ TEST_P(AreaTest, RandomRunningKeepsTheDogOnTheGroundAndInside) {
   EXPECT_EQ(log.Count("under the ground"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, AreaTest, ::testing::ValuesIn(kAreas),
+#ifdef PAWTOWN_SANITIZED
+// Every area runs the same code; under the sanitizers (each test there takes 10-15 s) two of
+// them, a large one and the garden, keep the suite's cost in bounds.
+const Area kChecked[] = {kAreas[0], kAreas[4]};
+#else
+const auto& kChecked = kAreas;
+#endif
+INSTANTIATE_TEST_SUITE_P(Areas, AreaTest, ::testing::ValuesIn(kChecked),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
