@@ -332,3 +332,30 @@ def add_bones(area, points, need=5, pay=20):
                "Sniff out %d of the bones hidden round %s: run into one to pick it up."
                % (need, area.display), "Bones/Bone0",
                [BONE_MESSAGE + (need, "Bones")], pay)
+
+
+# ---------------------------------------------------------------------------------------------
+# Wild animals, made with the town's animal kit (tools/town/town_animals.py): the shared ones
+# ("Animals/Sheep", "Animals/Rabbit", ...) and an area's own from a changed description.
+
+
+def animal(area, name, base, **changes):
+    """An area's own animal "<Area>/<name>": the town's `base` animal with `changes` to its
+    description (colours, voice, size, sensors, fields)."""
+    import town_animals
+    spec = dict(town_animals.ANIMALS(kit)[base])
+    spec.update(changes)
+    area.templates[name] = lambda: town_animals.animal_template(kit, name, spec)
+    return area.name + "/" + name
+
+
+def spawner(area, name, x, z, templates, count, radius):
+    """A spawner (`SpawnAnimals`) of `count` animals of `templates` (paths) around (x, z); its
+    flat disc on the ground brings it into view."""
+    return {"name": name, "position": kit.r3((x, area.height_at(x, z) + 0.05, z)),
+            "scale": [1.6, 0.04, 1.6], "components": [
+                {"type": "MeshRenderer", "fields": {"mesh": "Cylinder", "castShadows": False,
+                                                    "material": {"color": "#6F8F4A"}}},
+                {"type": "SpawnAnimals", "fields": {
+                    "spawnRadius": radius, "objectToSpawn": list(templates),
+                    "enableGroupSpawning": count > 1, "maxAnimals": count}}]}

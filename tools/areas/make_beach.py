@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
 import area_kit as ak  # noqa: E402
+import town_animals  # noqa: E402  (the town's wild animals and their rig)
 import town_life  # noqa: E402  (the town's pigeon flock, which the gulls are made from)
 import town_vehicles  # noqa: E402  (the town's boat)
 import scene_kit as kit
@@ -314,6 +315,15 @@ def sands():
                                 (-40, 64), (10, -60), (-18, -54)]):
         kids.append(a.inst("Palm", x, z, i * 67.0, name="Palm%d" % i))
     kids.append(a.zone("DuneZone", "Dune", DUNE[0], DUNE[1], (6, 3, 6)))
+    crab = ak.animal(AREA, "Crab", "Rabbit", s=0.5, body=kit.ROOF_RED, belly=kit.ACCENT,
+                     face=kit.ROOF_RED, snout=kit.ROOF_RED, leg=kit.ROOF_RED, legs=0.45,
+                     voice="Audio/Squeak",
+                     head=lambda s: [kit.shape("Claw" + k, "Sphere", (x * s, 0.05 * s, 0.35 * s),
+                                               (0.16 * s, 0.1 * s, 0.2 * s), kit.ROOF_RED)
+                                     for k, x in (("L", -0.22), ("R", 0.22))],
+                     tail=lambda s: [])
+    kids.append(ak.spawner(AREA, "CrabSpawner0", 10, -8, [crab], 3, 4))
+    kids.append(ak.spawner(AREA, "CrabSpawner1", 8, 14, [crab], 3, 4))
     kids.append(group("Spots", [
         a.spot("Crab0", 12, -6), a.spot("Crab1", 10, 14), a.spot("Crab2", 8, -34),
         a.spot("BallGame", -8, 50), a.spot("FoodBowl", -26, 20), a.spot("Bed", -26, 26)]))

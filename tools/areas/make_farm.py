@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
 import area_kit as ak  # noqa: E402
+import town_animals  # noqa: E402  (the town's wild animals and their rig)
 import scene_kit as kit  # noqa: E402
 import town_vehicles  # noqa: E402  (the town's boat, delivery sled and vegetable baskets)
 from scene_kit import box, box_collider, flat, gable_roof, group, shape, template  # noqa: E402
@@ -245,6 +246,14 @@ def yard():
     for i, (x, z) in enumerate([(-6, -4), (6, 30), (-14, -2)]):
         kids.append(a.inst("Town/LampPost", x, z, name="Lamp%d" % i))
     kids.append(market())
+    hen = ak.animal(AREA, "Hen", "Rabbit", s=0.45, body=kit.PANEL, belly=kit.PANEL,
+                    face=kit.PANEL, snout=kit.COIN, leg=kit.COIN, voice="Audio/Squeak",
+                    head=lambda s: [kit.shape("Comb", "Sphere", (0, 0.36 * s, 0.1 * s),
+                                              (0.1 * s, 0.14 * s, 0.18 * s), RED_BARN)],
+                    tail=lambda s: [kit.shape("Feathers", "Cone", (0, 0.12 * s, 0.08 * s),
+                                              (0.22 * s, 0.3 * s, 0.1 * s), kit.PANEL,
+                                              euler=(-30, 0, 0))])
+    kids.append(ak.spawner(AREA, "HenSpawner", 30, 14, [hen], 4, 4))
     kids.append(group("Spots", [
         a.spot("Tractor", 12, 4), a.spot("Sled", 5, -16), a.spot("Hen0", 28, 14),
         a.spot("Hen1", 33, 6), a.spot("Hen2", 26, 4), a.spot("FoodBowl", 18, 30.5),
@@ -321,8 +330,18 @@ def pen():
                          post="Town/FencePost"),
             a.inst("Trough", x + 4, z + 6, name="Trough"),
             a.zone("PenZone", "Pen", x, z, (18, 3, 18))]
+    spots = [(-24, 58), (-14, 50), (-30, 66), (-20, 70)]
     kids.append(group("Spots", [a.spot("Sheep%d" % i, px, pz) for i, (px, pz) in
-                                enumerate([(-24, 58), (-14, 50), (-30, 66), (-20, 70)])]))
+                                enumerate(spots)]))
+    kids.append(group("Sheep", [a.inst("Animals/Sheep", px, pz, i * 70.0, name="Sheep%d" % i)
+                                for i, (px, pz) in enumerate(spots)]))
+    # The pen counts the first sheep driven in while it runs from the dog.
+    for o in kids:
+        if o.get("name") == "PenZone":
+            o["components"] += [{"type": "QuestSend", "fields": {
+                "wildAniaml": {"path": "SheepPen/Sheep/Sheep0",
+                               "component": "SceneWildAnimalAction"},
+                "tiggerLayer": ["Enemy"], "value": 5, "score": 25}}]
     return group("SheepPen", kids)
 
 

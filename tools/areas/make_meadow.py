@@ -230,6 +230,9 @@ def wild():
     a = AREA
     kids = [a.inst("HollowLog", 60, 6, 30, name="HollowLog"),
             a.zone("LogZone", "Burrow", 60, 6, (8, 3, 6))]
+    kids.append(ak.spawner(AREA, "RabbitSpawner", 56, 12, ["Animals/Rabbit"], 4, 4))
+    kids.append(ak.spawner(AREA, "FoxSpawner", 64, -4, ["Animals/Fox"], 2, 4))
+    kids.append(ak.spawner(AREA, "RabbitSpawnerWest", -30, 20, ["Animals/Rabbit"], 3, 4))
     kids.append(group("Spots", [a.spot("Rabbit0", 56, 12), a.spot("Rabbit1", -30, 20),
                                 a.spot("Rabbit2", -56, -24), a.spot("Fox0", 64, -4),
                                 a.spot("Fox1", -60, 60)]))

@@ -10,12 +10,15 @@ woods all round. The dog starts in the valley looking north up the slope.
 """
 
 import math
+import os
 import random
 import sys
 
-import area_kit as ak
-import scene_kit as kit
-from scene_kit import box, box_collider, flat, gable_roof, group, shape, template
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
+import area_kit as ak  # noqa: E402
+import town_animals  # noqa: E402  (the town's wild animals and their rig)
+import scene_kit as kit  # noqa: E402
+from scene_kit import box, box_collider, flat, gable_roof, group, shape, template  # noqa: E402
 
 HALF = 84.0
 SPAWN = (0.0, -44.0)
@@ -243,6 +246,14 @@ def woods():
                                                     gap=5.5))]
     kids.append(group("Spots", [AREA.spot("Wolf0", 58, 10), AREA.spot("Wolf1", -60, 20),
                                 AREA.spot("Wolf2", 50, 60)]))
+    wolf = ak.animal(AREA, "Wolf", "Boar", s=0.95, body="#8C939C", belly="#D5DADF",
+                     face="#8C939C", snout="#D5DADF", leg="#6E757E", voice="Audio/Grunt",
+                     head=lambda s: [kit.shape("Ear" + k, "Cone", (x * s, 0.34 * s, 0.06 * s),
+                                               (0.12 * s, 0.18 * s, 0.06 * s), "#6E757E")
+                                     for k, x in (("L", -0.1), ("R", 0.1))],
+                     trunk=lambda s: [])
+    kids.append(ak.spawner(AREA, "WolfSpawner0", 58, 10, [wolf], 2, 4))
+    kids.append(ak.spawner(AREA, "WolfSpawner1", -60, 20, [wolf], 1, 3))
     return group("Woods", kids)
 
 
