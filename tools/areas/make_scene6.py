@@ -240,7 +240,7 @@ def ring():
 def door():
     a = AREA
     x, z = DOOR
-    kids = [a.inst("ReturnDoor", x, z, 0, name="ReturnDoor"),
+    kids = [a.inst("Scenery/ReturnDoor", x, z, 0, name="ReturnDoor"),
             flat("Path", x, z + 8, 3, 14, "#B9A7D9", top=0.05)]
     return group("Gate", kids)
 

@@ -354,6 +354,34 @@ def projectile_template():
         {"type": "Projectile"}], "scale": [0.3, 0.3, 0.3]}}
 
 
+def return_door_template():
+    """The way back from an area the dog reached through a portal: a stone arch whose door swings
+    open for the dog and, once open, takes it back to the scene it came from."""
+    stone, night = "#CFC6B6", "#2A2450"
+    kids = [kit.box("PostWest", (-1.4, 1.6, 0), (0.6, 3.2, 0.6), stone, collider="box"),
+            kit.box("PostEast", (1.4, 1.6, 0), (0.6, 3.2, 0.6), stone, collider="box"),
+            kit.box("Lintel", (0, 3.45, 0), (3.6, 0.5, 0.7), stone, collider="box"),
+            kit.shape("Gem", "Sphere", (0, 3.9, 0.1), (0.45, 0.45, 0.45), "#7FE3E0",
+                      emission="#30A0A0"),
+            kit.box("Back", (0, 1.6, -0.4), (2.2, 3.2, 0.1), night, collider="box"),
+            {"id": "hinge", "name": "Hinge", "position": [-1.1, 0, 0], "children": [
+                kit.box("Door", (1.1, 1.55, 0), (2.2, 3.1, 0.15), "#B48CF0", emission="#3A2070"),
+                kit.shape("Knob", "Sphere", (1.9, 1.5, 0.12), (0.18, 0.18, 0.18), "#FFD36B")]},
+            {"name": "Sign", "position": [0, 3.45, 0.37], "children": [
+                kit.box("Plate", (0, 0, 0), (2.4, 0.36, 0.04), "#FFF8EC", shadows=False)]}]
+    return {"object": {"id": "door", "name": "ReturnDoor", "layer": "Trigger", "children": kids,
+                       "components": [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 1.4],
+                                           "size": [3, 2.4, 2.8]}},
+        {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0.8,
+                                           "outputAudioMixerGroup": "SFX"}},
+        {"type": "vSimpleDoor", "fields": {
+            "pivot": {"ref": "hinge"}, "openDoorClip": "Audio/Door", "autoClose": False,
+            "audioSource": {"ref": "door", "component": "AudioSource"},
+            "onOpen": [{"target": {"ref": "door"}, "component": "vSimpleDoor",
+                        "method": "LoadPreviousScene"}]}}]}}
+
+
 def breakables_scene():
     demo = [kit.inst_at("Scenery/Crate", (x, 0, z), yaw) if hasattr(kit, "inst_at") else
             {"template": "Scenery/Crate", "name": "Crate%d" % i, "position": [x, 0, z],
@@ -435,6 +463,7 @@ def outputs():
         os.path.join("assets", "templates", "Scenery", "Vase.json"): vase_template(),
         os.path.join("assets", "templates", "Scenery", "BrickWall.json"): wall_template(),
         os.path.join("assets", "templates", "Scenery", "Projectile.json"): projectile_template(),
+        os.path.join("assets", "templates", "Scenery", "ReturnDoor.json"): return_door_template(),
     }
     return {path: kit.dumps(data) + "\n" for path, data in files.items()}
 

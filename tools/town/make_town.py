@@ -291,7 +291,7 @@ def carousel_template():
                             box("Head", (0, 0.45, 0.65), (0.4, 0.55, 0.45), colours[i]),
                             box("Legs", (0, -0.45, 0), (0.4, 0.4, 1.0), PANEL)]})
     # The canopy and the horses turn, the rider's camera with them.
-    kids.append(rides.carousel_turning(turning))
+    kids.append(rides.carousel_turning(life.bobbing_horses(turning)))
     return template("Carousel", kids, [box_collider((0, 0.25, 0), (9.0, 0.5, 9.0)),
                                        capsule_collider((0, 2.8, 0), 0.9, 4.6)])
 
@@ -365,7 +365,7 @@ def sandbox_template():
 
 
 def ferris_wheel_template():
-    """A big wheel on two A-frames: a landmark seen from across the town (scenery only)."""
+    """A big wheel on two A-frames: a landmark seen from across the town (its wheel turns)."""
     radius, hub_y, n = 8.0, 10.0, 12
     kids = []
     for side in (-1, 1):
@@ -376,23 +376,7 @@ def ferris_wheel_template():
     kids.append(shape("Axle", "Cylinder", (0, hub_y, 0), (0.8, 1.8, 0.8), COIN,
                       euler=(0, 0, 90)))
     colours = [ROOF_RED, COIN, ROOF_BLUE, LEAF_LIGHT, ACCENT, PINK]
-    chord = 2 * radius * math.sin(math.pi / n)
-    for k in range(n):
-        a = 2 * math.pi * k / n
-        a_mid = a + math.pi / n
-        for side in (-1, 1):
-            rim_r = radius * math.cos(math.pi / n)
-            kids.append(box("Rim%d_%d" % (k, side + 1),
-                            (side * 1.2, hub_y + rim_r * math.sin(a_mid), rim_r * math.cos(a_mid)),
-                            (0.25, 0.3, chord + 0.1), PANEL,
-                            euler=(-math.degrees(a_mid) - 90, 0, 0)))
-            kids.append(box("Spoke%d_%d" % (k, side + 1),
-                            (side * 1.2, hub_y + radius / 2 * math.sin(a),
-                             radius / 2 * math.cos(a)), (0.12, 0.12, radius), PANEL,
-                            euler=(-math.degrees(a), 0, 0)))
-        gy, gz = hub_y + radius * math.sin(a) - 1.0, radius * math.cos(a)
-        kids.append(box("Gondola%d" % k, (0, gy, gz), (1.6, 1.1, 1.2), colours[k % len(colours)]))
-        kids.append(box("GondolaRoof%d" % k, (0, gy + 0.7, gz), (1.8, 0.15, 1.4), PANEL))
+    kids.append(life.wheel(HERE, radius, hub_y, n, colours))
     kids.append(box("Platform", (0, 0.25, 0), (5.0, 0.5, 8.0), WOOD_LIGHT, collider="box"))
     return template("FerrisWheel", kids, [box_collider((0, hub_y / 2, 0), (3.8, hub_y, 0.8))])
 
@@ -844,7 +828,7 @@ def scene():
 
 
 def outputs():
-    files = {os.path.join("assets", "scenes", "Town.json"): scene(),
+    files = {os.path.join("assets", "scenes", "Town.json"): life.decorate(HERE, scene()),
              os.path.join("assets", "quests", "Town.json"): quests.quest_file()}
     items.furnish(files[os.path.join("assets", "scenes", "Town.json")], HERE,
                   files[os.path.join("assets", "quests", "Town.json")])
