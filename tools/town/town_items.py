@@ -562,6 +562,6 @@ def furnish(scene, mk, quest_file):
     fields = next(c for c in sky["components"] if c["type"] == "SkySystem")["fields"]
     lamps = sorted(lamp_paths(objects))
     for event, method in (("onNightBegan", "OnNightActions"), ("onDayBegan", "OnDayActions")):
-        fields[event] = [{"target": {"path": p}, "component": "SceneLampPost", "method": method}
-                         for p in lamps]
+        fields[event] = fields.get(event, []) + [
+            {"target": {"path": p}, "component": "SceneLampPost", "method": method} for p in lamps]
     return scene

@@ -459,8 +459,9 @@ def decorate(mk, scene):
         if sky is not None:
             for c in sky.get("components", []):
                 if c["type"] == "SkySystem":
-                    c.setdefault("fields", {})["onDayBegan"] = opens
-                    c["fields"]["onNightBegan"] = shuts
+                    fields = c.setdefault("fields", {})
+                    fields["onDayBegan"] = fields.get("onDayBegan", []) + opens
+                    fields["onNightBegan"] = fields.get("onNightBegan", []) + shuts
     home = find(objs, ["Home"])
     if home is not None:
         # Over the rug in the open corner room (the house is turned round, so it is at the west).

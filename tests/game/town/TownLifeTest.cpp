@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -130,29 +131,20 @@ TEST_F(TownLifeTest, NameBoardsFloatOverTheLandmarksAndFadeWithTheDogsDistance) 
   }
 }
 
-TEST_F(TownLifeTest, TheBigWheelTurnsWithItsGondolasHangingLevel) {
-  GameObject* wheel = Find("Fairground/FerrisWheel/Wheel");
-  ASSERT_TRUE(wheel && wheel->GetComponent<Rotatefan>());
-  // Its local z is the axle, which the template lays along its own x.
-  GameObject* ride = Find("Fairground/FerrisWheel");
-  EXPECT_NEAR(std::abs(glm::dot(wheel->GetTransform().Forward(), ride->GetTransform().Right())), 1,
-              1e-4f);
-  GameObject* cab = Find("Fairground/FerrisWheel/Wheel/Frame/Gondola3/Cab");
-  ASSERT_TRUE(cab);
-  const Vec3 before = cab->GetTransform().Position();
-  engine.RunFrames(60);
-  EXPECT_GT(glm::distance(cab->GetTransform().Position(), before), 0.5f);
-  EXPECT_NEAR(cab->GetTransform().Up().y, 1.0f, 1e-4f);
-}
-
 TEST_F(TownLifeTest, GatesAndTheFrontDoorSwingAwayFromTheDog) {
   GameObject* dog = engine.FindWithTag("Player");
   struct Case {
     const char* door;
   };
-  for (const Case& c :
-       {Case{"Home/GardenGate"}, Case{"Home/Home/FrontDoor"}, Case{"Park/Gates/ParkEast0"},
-        Case{"Park/Gates/ParkSouth1/Left"}, Case{"Park/Gates/ParkSouth1/Right"}}) {
+  std::vector<Case> cases = {{"Home/GardenGate"},
+                             {"Home/Home/FrontDoor"},
+                             {"Park/Gates/ParkSouth1/Right"},
+                             {"Park/Gates/ParkEast0"},
+                             {"Park/Gates/ParkSouth1/Left"}};
+#ifdef PAWTOWN_SANITIZED
+  cases.resize(3);  // every town frame is many times slower there
+#endif
+  for (const Case& c : cases) {
     GameObject* o = Find(c.door);
     ASSERT_TRUE(o) << c.door;
     auto* door = o->GetComponent<vSimpleDoor>();
@@ -172,7 +164,21 @@ TEST_F(TownLifeTest, GatesAndTheFrontDoorSwingAwayFromTheDog) {
   }
 }
 
-TEST_F(TownLifeTest, AmbientPiecesAreInPlace) {
+TEST_F(TownLifeTest, RidesAndAmbientPiecesAreInPlace) {
+  // The big wheel turns with its gondolas hanging level.
+  GameObject* wheel = Find("Fairground/FerrisWheel/Wheel");
+  ASSERT_TRUE(wheel && wheel->GetComponent<Rotatefan>());
+  // Its local z is the axle, which the template lays along its own x.
+  GameObject* ride = Find("Fairground/FerrisWheel");
+  EXPECT_NEAR(std::abs(glm::dot(wheel->GetTransform().Forward(), ride->GetTransform().Right())), 1,
+              1e-4f);
+  GameObject* cab = Find("Fairground/FerrisWheel/Wheel/Frame/Gondola3/Cab");
+  ASSERT_TRUE(cab);
+  const Vec3 before = cab->GetTransform().Position();
+  engine.RunFrames(60);
+  EXPECT_GT(glm::distance(cab->GetTransform().Position(), before), 0.5f);
+  EXPECT_NEAR(cab->GetTransform().Up().y, 1.0f, 1e-4f);
+
   // The shed's doors open on a tap.
   auto* west = Find("Home/Shed/DoorWest")->GetComponent<OpenDoor>();
   auto* east = Find("Home/Shed/DoorEast")->GetComponent<OpenDoor_inverse>();
@@ -192,8 +198,14 @@ TEST_F(TownLifeTest, AmbientPiecesAreInPlace) {
 
   // The kiosks' shutters open by day and shut by night; a neighbour's dog barks 20 s in.
   auto* sky = engine.FindObjectOfType<pt::SkySystem>();
-  EXPECT_EQ(sky->onDayBegan.Bindings().size(), 3u);
-  EXPECT_EQ(sky->onNightBegan.Bindings().size(), 3u);
+  auto shutters = [](const pt::Event<>& e, const char* method) {
+    int n = 0;
+    for (const pt::EventBinding& b : e.Bindings())
+      n += b.component == "BotAnimationControl" && b.method == method;
+    return n;
+  };
+  EXPECT_EQ(shutters(sky->onDayBegan, "Open"), 3);
+  EXPECT_EQ(shutters(sky->onNightBegan, "Close"), 3);
   auto* bark = Find("Home/NeighboursDog")->GetComponent<audioTimer>();
   ASSERT_TRUE(bark && bark->AudioFile);
   EXPECT_EQ(bark->StartTime, 20.0f);
