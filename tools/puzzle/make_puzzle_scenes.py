@@ -163,26 +163,30 @@ def game_camera():
                 fireworks()]}
 
 
+SAFE = {"type": "SafeArea"}
+
+
 def stat(name, ident, caption, value, x, width):
-    return obj(name + "Frame", [placed((0.5, 1), (x, -18), (width, 92), pivot=(0.5, 1))], [
+    """A framed number at the top: the frame, then the label itself (`Canvas/<name>`)."""
+    frame = obj(name + "Frame", [placed((0.5, 1), (x, -18), (width, 92), pivot=(0.5, 1)), SAFE], [
         shadow((width, 84), 26, (0, -4)),
         obj("Face", [placed((0.5, 0.5), (0, 0), (width, 84)), image(PANEL, 26)]),
         obj("Caption", [placed((0.5, 1), (0, -8), (width, 28), pivot=(0.5, 1)),
-                        text(caption, 20, "#8A8FA6")]),
-        obj(name, [placed((0.5, 0), (0, 8), (width, 52), pivot=(0.5, 0)),
-                   text(value, 40, TEXT)], ident=ident)])
+                        text(caption, 20, "#8A8FA6")])])
+    number = obj(name, [placed((0.5, 1), (x, -50), (width, 52), pivot=(0.5, 1)), SAFE,
+                        text(value, 40, TEXT)], ident=ident)
+    return [frame, number]
 
 
 def game_screen():
     g = lambda m: click("canvas", "UIPuzzleGame", m)  # noqa: E731
     tick = click("canvas", "UIPuzzleGame", "PlayClick")
     restart = [g("ResetGame"), click("board", "JigPuzzleController", "Reset")]
-    top = [
-        stat("Attempts", "attempts", "MOVES", "000", -120, 200),
-        stat("Timer", "timer", "TIME", "1 : 0", 120, 200),
-        round_button("PauseButton", (1, 1), (-20, -20), (1, 1), hud.pause_icon(),
-                     [g("PauseGame")], tick),
-    ]
+    pause_button = round_button("PauseButton", (1, 1), (-20, -20), (1, 1), hud.pause_icon(),
+                                [g("PauseGame")], tick)
+    pause_button["components"].append(SAFE)
+    top = (stat("Attempts", "attempts", "MOVES", "000", -120, 200) +
+           stat("Timer", "timer", "TIME", "1 : 0", 120, 200) + [pause_button])
     pause = card("PausePanel", "pause", "Paused", [
         pill_button("ResumeButton", "Resume", True, (0, 250), [g("ResumeGame")], tick, 420),
         pill_button("RestartButton", "Restart", False, (-110, 140), restart, tick, 200),
@@ -238,9 +242,8 @@ def game_screen():
         "GameIcons": ["sprites/PuzzleIcons/%d.png" % (i + 1) for i in range(PICTURES)],
         "MissingPicturePanel": ref("missing"),
     }
-    safe = obj("Safe", [stretch(), {"type": "SafeArea"}], top)
     return canvas([{"type": "UIPuzzleGame", "fields": fields}],
-                  [safe, pause, peek, failed, success, missing])
+                  top + [pause, peek, failed, success, missing])
 
 
 def puzzle_game():
@@ -288,7 +291,7 @@ def picture_grid(tick):
                                 image([1, 1, 1, 0.001], raycast=True)], [content], ident="viewport")
     return obj("Pictures", [
         {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
-                                             "pivot": [0.5, 1], "anchoredPosition": [0, -136],
+                                             "pivot": [0.5, 1], "anchoredPosition": [0, -184],
                                              "sizeDelta": list(VIEW)}},
         {"type": "ScrollRect", "fields": {"content": ref("content", "RectTransform"),
                                           "viewport": ref("viewport", "RectTransform"),
@@ -340,7 +343,7 @@ def puzzle_menu():
     subtitle = obj("Subtitle", [placed((0.5, 1), (0, -92), (800, 40), pivot=(0.5, 1)),
                                 text("Swap the tiles back into place before the clock runs out",
                                      24, "#6B7088", False)])
-    hint = obj("ScrollHint", [placed((0.5, 1), (0, -566), (800, 40), pivot=(0.5, 1)),
+    hint = obj("ScrollHint", [placed((0.5, 0), (0, 14), (800, 40), pivot=(0.5, 0)),
                               text("\u25BE  Scroll for more pictures  \u25BE", 24, "#6B7088",
                                    False)])
     back = round_button("ExitButton", (0, 1), (20, -20), (0, 1),
@@ -357,8 +360,11 @@ def puzzle_menu():
         "SoundButton": ref("soundIcon", "Image"), "SoundSprites": sound,
     }
     backdrop = obj("Backdrop", [stretch(), image(SKY)])
-    safe = obj("Safe", [stretch(), {"type": "SafeArea"}],
-               [title, subtitle, picture_grid(tick), hint, back, gear])
+    top = [title, subtitle, hint, back, gear]
+    for o in top:
+        o["components"].append(SAFE)
+    # The grid shrinks to fit its own way (FitIntoParent); it sits below every notch.
+    top.insert(2, picture_grid(tick))
     return {"comment": "Written by tools/puzzle/make_puzzle_scenes.py: edit the script, not "
                        "this file.",
             "objects": [
@@ -371,7 +377,7 @@ def puzzle_menu():
                                                        "playOnAwake": True, "volume": 1.0}}]},
                 {"name": "SoundAudio", "id": "menuSound", "components": [
                     {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 1.0}}]},
-                canvas([{"type": "UIDragMenu", "fields": fields}], [backdrop, safe, panel])]}
+                canvas([{"type": "UIDragMenu", "fields": fields}], [backdrop] + top + [panel])]}
 
 
 def outputs():

@@ -91,7 +91,7 @@ TEST(PuzzleGameScene, ATileDraggedOntoAnotherSwapsOnTheRealBoard) {
   EXPECT_EQ(b->Name(), name);
   EXPECT_EQ(g.Board()._currentNumberOfAttempts, 1);
   ASSERT_TRUE(g.Settle());
-  EXPECT_EQ(g.Object("Canvas/Safe/AttemptsFrame/Attempts").GetComponent<pt::Text>()->text, "001");
+  EXPECT_EQ(g.Object("Canvas/Attempts").GetComponent<pt::Text>()->text, "001");
 }
 
 TEST(PuzzleGameScene, EachPictureRecommendsItsOwnApp) {
@@ -172,7 +172,7 @@ TEST(PuzzleGameScene, PausePeekRestartAndExit) {
   Screens g;
   ASSERT_TRUE(g.Ready("PuzzleGame"));
   pt::Time& time = g.engine.GetTime();
-  g.Click("Canvas/Safe/PauseButton");
+  g.Click("Canvas/PauseButton");
   EXPECT_EQ(time.TimeScale(), 0);
   EXPECT_TRUE(g.Active("Canvas/PausePanel"));
   g.Click("Canvas/PausePanel/Card/PeekButton");
@@ -183,7 +183,7 @@ TEST(PuzzleGameScene, PausePeekRestartAndExit) {
             g.Board().PuzzleImage->picture);
   g.Click("Canvas/PeekPanel/CloseButton");
   EXPECT_FALSE(g.Active("Canvas/PeekPanel"));
-  g.Click("Canvas/Safe/PauseButton");
+  g.Click("Canvas/PauseButton");
   g.Click("Canvas/PausePanel/Card/ResumeButton");
   EXPECT_EQ(time.TimeScale(), 1);
   EXPECT_FALSE(g.Active("Canvas/PausePanel"));
@@ -195,14 +195,14 @@ TEST(PuzzleGameScene, PausePeekRestartAndExit) {
   g.Release();
   ASSERT_TRUE(g.Settle());
   ASSERT_EQ(g.Board()._currentNumberOfAttempts, 1);
-  g.Click("Canvas/Safe/PauseButton");
+  g.Click("Canvas/PauseButton");
   g.Click("Canvas/PausePanel/Card/RestartButton");
   EXPECT_EQ(time.TimeScale(), 1);
   EXPECT_FALSE(g.Active("Canvas/PausePanel"));
   EXPECT_EQ(g.Board()._currentNumberOfAttempts, 0);
   EXPECT_EQ(g.Board()._currentTime, 60.0f);
   // Leaving while paused gives time back first; without an ads manager the menu loads at once.
-  g.Click("Canvas/Safe/PauseButton");
+  g.Click("Canvas/PauseButton");
   g.Click("Canvas/PausePanel/Card/ExitButton");
   EXPECT_EQ(time.TimeScale(), 1);
   g.engine.Frame();
@@ -278,11 +278,11 @@ TEST(PuzzleMenuScene, SettingsOpenAndCloseAndExitLeadsToTheMainMenu) {
   ASSERT_TRUE(g.engine.Scenes().LoadSceneNow("PuzzleMenu"));
   g.engine.Frame();
   EXPECT_FALSE(g.Active("Canvas/SettingPanel"));
-  g.Click("Canvas/Safe/SettingsButton");
+  g.Click("Canvas/SettingsButton");
   EXPECT_TRUE(g.Active("Canvas/SettingPanel"));
   g.Click("Canvas/SettingPanel/Card/CloseButton");
   EXPECT_FALSE(g.Active("Canvas/SettingPanel"));
-  g.Click("Canvas/Safe/ExitButton");
+  g.Click("Canvas/ExitButton");
   g.engine.Frame();
   EXPECT_EQ(g.engine.Scenes().ActiveSceneName(), "GameScene");
 }
@@ -307,7 +307,7 @@ TEST(PuzzleMenuScene, TheGridShowsEveryPictureAndATapEntersThatPuzzle) {
   ASSERT_TRUE(g.engine.Scenes().LoadSceneNow("PuzzleMenu"));
   g.engine.RunFrames(3);
   auto& list = *g.engine.FindObjectOfType<PuzzlePictureList>();
-  pt::Transform& content = g.Object("Canvas/Safe/Pictures/Viewport/Content").GetTransform();
+  pt::Transform& content = g.Object("Canvas/Pictures/Viewport/Content").GetTransform();
   ASSERT_EQ(content.ChildCount(), 16);
   for (int i = 0; i < 16; ++i) {
     pt::GameObject& cell = content.Find("Cell" + std::to_string(i))->GetGameObject();
@@ -317,8 +317,7 @@ TEST(PuzzleMenuScene, TheGridShowsEveryPictureAndATapEntersThatPuzzle) {
     EXPECT_EQ(cell.GetTransform().Find("Label")->GetGameObject().GetComponent<pt::Text>()->text, n);
   }
   // Scrolled to the end the cells stand for the last pictures, and none for a picture past 30.
-  auto& rect =
-      g.Object("Canvas/Safe/Pictures/Viewport/Content").GetComponent<pt::RectTransform>()[0];
+  auto& rect = g.Object("Canvas/Pictures/Viewport/Content").GetComponent<pt::RectTransform>()[0];
   std::set<std::string> seen;
   for (int step = 0; step < 40; ++step) {
     rect.SetAnchoredPosition(rect.anchoredPosition + pt::Vec2(0, 60));
