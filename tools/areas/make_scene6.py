@@ -93,35 +93,8 @@ def hedge_template():
     return template("Hedge", kids, [box_collider((0, 1.3, 0), (4.6, 2.6, 1.0))])
 
 
-def door_template():
-    """The return door: a stone arch with a glowing door on a hinge at its west edge, and the
-    trigger in front of it where the dog opens it."""
-    kids = [box("PostWest", (-1.4, 1.6, 0), (0.6, 3.2, 0.6), kit.STONE, collider="box"),
-            box("PostEast", (1.4, 1.6, 0), (0.6, 3.2, 0.6), kit.STONE, collider="box"),
-            box("Lintel", (0, 3.45, 0), (3.6, 0.5, 0.7), kit.STONE, collider="box"),
-            shape("Gem", "Sphere", (0, 3.9, 0.1), (0.45, 0.45, 0.45), GLOW_CYAN,
-                  emission="#30A0A0"),
-            box("Back", (0, 1.6, -0.4), (2.2, 3.2, 0.1), "#2A2450", collider="box"),
-            {"id": "door_hinge", "name": "Hinge", "position": [-1.1, 0, 0], "children": [
-                box("Door", (1.1, 1.55, 0), (2.2, 3.1, 0.15), "#B48CF0", emission="#3A2070"),
-                shape("Knob", "Sphere", (1.9, 1.5, 0.12), (0.18, 0.18, 0.18), GLOW_GOLD)]},
-            # The dog stepping up to the door swings it open; once open, back to where it came
-            # from (the scene the portal was entered in).
-            {"id": "door_opener", "name": "Opener", "layer": "Trigger", "components": [
-                {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.2, 1.6],
-                                                   "size": [3, 2.4, 2.4]}},
-                {"type": "AudioSource", "fields": {"spatialBlend": 0.6, "minDistance": 3,
-                                                   "outputAudioMixerGroup": "SFX"}},
-                {"type": "vSimpleDoor", "fields": {
-                    "pivot": {"ref": "door_hinge"}, "autoClose": False,
-                    "audioSource": {"ref": "door_opener"}, "openDoorClip": "Audio/Door",
-                    "onOpen": [{"target": {"ref": "door_opener"}, "component": "vSimpleDoor",
-                                "method": "LoadPreviousScene"}]}}]}]
-    return template("ReturnDoor", kids)
-
-
 AREA.templates.update({"GlowFlower": glow_flower_template, "FloatingStone": floating_stone_template,
-                       "Hedge": hedge_template, "ReturnDoor": door_template})
+                       "Hedge": hedge_template})
 
 
 # ---------------------------------------------------------------------------------------------
