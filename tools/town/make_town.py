@@ -833,6 +833,8 @@ def outputs():
     items.furnish(files[os.path.join("assets", "scenes", "Town.json")], HERE,
                   files[os.path.join("assets", "quests", "Town.json")])
     animals.furnish(files[os.path.join("assets", "scenes", "Town.json")], HERE)
+    vehicles.add_quests(files[os.path.join("assets", "scenes", "Town.json")],
+                        files[os.path.join("assets", "quests", "Town.json")])
     files.update(animals.templates(HERE))
     for name, make in TEMPLATES.items():
         files[os.path.join("assets", "templates", "Town", name + ".json")] = make()

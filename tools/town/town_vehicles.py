@@ -422,3 +422,48 @@ def woods(mk, kids):
     """The sled at its spot on the snowy hill, pointing down the slope to the north-east."""
     x, _, z = spot_of(kids, "Sled")
     return [mk.inst("Sled", x, z, 45, name="Sled")]
+
+
+# ---------------------------------------------------------------------------------------------
+# The errands of the vehicles, the market, the home spots and the rides (their senders are on
+# the objects above and in town_rides.py).
+
+QUESTS = [
+    # id, title, text, target, conditions (message, parameter, text), coins
+    ("BoatTrip", "All aboard!", "Swim out to the boat on the park's pond and take it for a spin.",
+     "Park/Boat", [("Ride", "Boat", "Take the boat out")], 15),
+    ("MarketRun", "Market day", "Harness the sled by the vegetable stall and buy a vegetable.",
+     "MainStreet/Market/Sled", [("Buy", "Vegetable", "Buy a vegetable")], 15),
+    ("BumperCars", "Bumper cars", "Ram a parked car on the main street until it falls apart.",
+     "MainStreet/Cars/ParkedCar0", [("Destroy", "Car", "Wreck a parked car")], 20),
+    ("DinnerTime", "Dinner time", "Eat from your bowl in the corner room at home.",
+     "Home/FoodBowlSpot", [("Eat", "Bowl", "Eat from your bowl")], 10),
+    ("NapTime", "Nap time", "Curl up for a nap in your bed at home.",
+     "Home/BedSpot", [("Sleep", "Bed", "Have a nap")], 10),
+    ("FairRides", "Round and round", "Ride the carousel and the swing ride at the fair.",
+     "Fairground/CarouselRide", [("Ride", "Carousel", "Ride the carousel"),
+                                 ("Ride", "Swing", "Ride the swings")], 20),
+]
+
+
+def add_quests(scene, quest_file):
+    """Puts these errands before the town's last quest (which stays last), makes them part of
+    it, has them start afresh after it and lets the mayor offer them."""
+    quests = quest_file["quests"]
+    quests[-1]["conditions"] += [{"questDone": q[0], "text": q[1]} for q in QUESTS]
+    for qid, title, text, target, conditions, pay in QUESTS:
+        quests.insert(len(quests) - 1, {
+            "id": qid, "title": title, "description": text, "target": target,
+            "startState": "WaitingToStart", "maxAcceptances": 1,
+            "conditions": [{"message": m, "parameter": p, "count": 1, "text": t}
+                           for m, p, t in conditions],
+            "failOn": [], "onSuccess": [{"post": "Reward", "parameter": "Coin", "value": pay}],
+            "onFailure": []})
+    objects = scene["objects"]
+    root = next(o for o in objects if o.get("name") == "Quests")
+    saver = next(c for c in root["components"] if c["type"] == "SaveQuest")
+    saver["fields"]["ResetQuests"] += [q[0] for q in QUESTS]
+    square = next(o for o in objects if o.get("name") == "CentreSquare")
+    giver = next(o for o in square["children"] if o.get("name") == "QuestGiver")
+    offers = next(c for c in giver["components"] if c["type"] == "QuestGiver")["fields"]["quests"]
+    offers[-1:-1] = [q[0] for q in QUESTS]

@@ -106,9 +106,11 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   auto* giver = mayor.GetComponent<QuestGiver>();
   std::vector<std::string> offered;
   for (Quest* q : giver->Offers()) offered.push_back(q->id);
-  EXPECT_EQ(offered, (std::vector<std::string>{"SwimPond", "RampClimb", "FairVisit", "HomeVisit",
-                                               "BoneHunt", "ShowerTime", "Sprinklers", "WildWoods",
-                                               "SheepPen", "LostLamb"}));
+  EXPECT_EQ(offered,
+            (std::vector<std::string>{"SwimPond", "RampClimb", "FairVisit", "HomeVisit", "BoneHunt",
+                                      "ShowerTime", "Sprinklers", "WildWoods", "SheepPen",
+                                      "LostLamb", "BoatTrip", "MarketRun", "BumperCars",
+                                      "DinnerTime", "NapTime", "FairRides"}));
   // The first row's Accept takes the first offer.
   Press(At("QuestUI/DialoguePanel/Safe/Card/Body/Content/Row/Accept"));
   EXPECT_EQ(State("SwimPond"), QuestState::Active);
@@ -141,15 +143,18 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
       has("\u2713 Mail call   \u2713 A dip in the pond   \u25CB Up the ramp   "
           "\u25CB Fun at the fair   \u25CB Home sweet home   \u25CB Treasure hunt   "
           "\u25CB Splash time   \u25CB Sprinkler dash   \u25CB Wild woods   "
-          "\u25CB Shepherd dog   \u25CB The lost lamb"));
+          "\u25CB Shepherd dog   \u25CB The lost lamb   \u25CB All aboard!   "
+          "\u25CB Market day   \u25CB Bumper cars   \u25CB Dinner time   \u25CB Nap time   "
+          "\u25CB Round and round"));
 
   // Paused, then back: what is done stays done and is not offered again.
   engine.SendPause(true);
   Visit();
   EXPECT_EQ(State("MailCall"), QuestState::Abandoned);
   EXPECT_EQ(State("SwimPond"), QuestState::Abandoned);
-  // The other three visits and the six errands of the world items.
-  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 9u);
+  // The other three visits, the six errands of the world items and the six of the vehicles,
+  // the market, the home and the rides.
+  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 15u);
   EXPECT_FALSE(ToastShows("Mail call: check the mailbox", 60));
   EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 25);
 }
@@ -178,17 +183,19 @@ TEST_F(TownQuestsTest, EachVisitZoneCountsItsErrandOnlyOnceAccepted) {
 
 TEST_F(TownQuestsTest, AfterTheTownExplorerTheNextVisitStartsAfresh) {
   QuestSystem& system = QuestSystem::Of(engine);
-  for (const char* id : {"MailCall", "SwimPond", "RampClimb", "FairVisit", "HomeVisit", "BoneHunt",
-                         "ShowerTime", "Sprinklers", "WildWoods", "SheepPen", "LostLamb"})
+  for (const char* id :
+       {"MailCall", "SwimPond", "RampClimb", "FairVisit", "HomeVisit", "BoneHunt", "ShowerTime",
+        "Sprinklers", "WildWoods", "SheepPen", "LostLamb", "BoatTrip", "MarketRun", "BumperCars",
+        "DinnerTime", "NapTime", "FairRides"})
     system.SetState(id, QuestState::Successful);
   EXPECT_EQ(State("TownExplorer"), QuestState::Successful);
   engine.FindObjectOfType<SaveQuest>()->SaveAction();  // leaving through a portal
   Visit();
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < 18; ++i)
     EXPECT_EQ(PlayerPrefsKey::Store().GetInt(PlayerPrefsKey::QuestKey("Town", i), -1), 0) << i;
   EXPECT_EQ(State("MailCall"), QuestState::Active);
   EXPECT_EQ(system.Find("SwimPond")->maxAcceptances, SaveQuest::kRepeatable);
-  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 10u);
+  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 16u);
   EXPECT_TRUE(ToastShows("Mail call: check the mailbox"));
 }
 

@@ -22,6 +22,8 @@
 #include "game/world/ThemeEnterControl.h"
 #include "game/world/VegetableItem.h"
 #include "packages/input_device/InputDevice.h"
+#include "packages/quest/QuestMessages.h"
+#include "packages/quest/QuestSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace pt::test {
@@ -206,6 +208,8 @@ TEST_F(TownRidesTest, ThePitchingMachineSendsABallAcrossItsMatToChase) {
 
 TEST_F(TownRidesTest, TheCarouselHandsOverToItsCameraUntilTheExitButton) {
   auto& ride = Get<ThemeEnterControl>("Fairground/CarouselRide");
+  QuestSystem& quests = QuestSystem::Of(engine);
+  ASSERT_TRUE(quests.Accept("FairRides"));
   const Vec3 p = ride.GetTransform().Position();
   Teleport(p.x + 5.8f, 0.05f, p.z);
   ASSERT_TRUE(Shown(hud->EnterButton));
@@ -223,6 +227,7 @@ TEST_F(TownRidesTest, TheCarouselHandsOverToItsCameraUntilTheExitButton) {
   const Vec3 seen = ride.PlayCamera->GetTransform().Position();
   Seconds(2);
   EXPECT_GT(glm::distance(ride.PlayCamera->GetTransform().Position(), seen), 2.0f);
+  EXPECT_EQ(*quests.GetState("FairRides"), QuestState::Active);  // the swings still to go
   exit.GetComponent<Button>()->Press();
   Seconds(1.1);
   EXPECT_FALSE(ride.IsPlay);
@@ -234,6 +239,9 @@ TEST_F(TownRidesTest, TheCarouselHandsOverToItsCameraUntilTheExitButton) {
 
 TEST_F(TownRidesTest, TheSwingRideEndsByItself) {
   auto& ride = Get<ThemeEnterControl>("Fairground/SwingRide");
+  QuestSystem& quests = QuestSystem::Of(engine);
+  ASSERT_TRUE(quests.Accept("FairRides"));
+  QuestMessages::Of(engine).Post(nullptr, "Ride", "Carousel");  // the carousel done before
   const Vec3 p = ride.GetTransform().Position();
   Teleport(p.x + 4.5f, 0.05f, p.z);
   ASSERT_TRUE(Shown(hud->EnterButton));
@@ -244,6 +252,7 @@ TEST_F(TownRidesTest, TheSwingRideEndsByItself) {
   Seconds(1.0);
   EXPECT_FALSE(ride.IsPlay);
   EXPECT_TRUE(move->IsEnabled());
+  EXPECT_EQ(*quests.GetState("FairRides"), QuestState::Successful);
   EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
