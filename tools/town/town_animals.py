@@ -63,9 +63,11 @@ def quadruped(mk, a):
 
 def health_bar(mk, y, life):
     """A small world-space bar over the animal that turns to face the camera."""
+    # The rect places its object: its anchored position is the bar's height over the animal.
     return {"name": "Bar", "position": mk.r3((0, y, 0)), "scale": [0.01, 0.01, 0.01],
             "components": [
-                {"type": "RectTransform", "fields": {"sizeDelta": [110, 16]}},
+                {"type": "RectTransform", "fields": {"sizeDelta": [110, 16],
+                                                     "anchoredPosition": [0, round(y, 3)]}},
                 {"type": "Canvas", "fields": {"renderMode": 2}},
                 {"type": "VitalBarLookAt"},
                 {"type": "Image", "fields": {"color": [0.23, 0.25, 0.35, 0.55],

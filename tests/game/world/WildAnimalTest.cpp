@@ -347,9 +347,10 @@ TEST_F(WildAnimalTest, OffScreenAnimalStopsThinkingAndADeadOneIsRemoved) {
   watcher->OnBecameVisible();
   EXPECT_TRUE(fox->IsEnabled());
   fox->getDamaged(DamageValues(Vec3(0), 1000));
+  Handle<SceneWildAnimalAction> gone(fox);
   watcher->OnBecameInvisible();
   Frames(1);
-  EXPECT_FALSE(watcher->itemScript);
+  EXPECT_FALSE(gone);  // the animal and its parts, the watcher too
 }
 
 }  // namespace
