@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import scene_kit as kit  # noqa: E402  (what every area shares)
 from scene_kit import *  # noqa: E402,F401,F403  (the palette, shapes and props, by name)
 import town_quests as quests  # noqa: E402  (the quests, the mayor, the mailbox)
+import town_games as games  # noqa: E402  (the hoop court, the frisbee lawn, the time bomb)
 import town_life as life  # noqa: E402  (pigeons, bars, doors, turning rides)
 import town_items as items  # noqa: E402  (bones, hydrants, lamps, toys and other world items)
 import town_rides as rides  # noqa: E402  (the activity spots at home, the fair's rides)
@@ -614,7 +615,8 @@ def park():
                 or (-62 < x < -30 and 30 < z < 54)  # the frisbee lawn stays open
                 or abs(z - 40) < 3 or abs(x + 40) < 3 or abs(z - 86) < 3  # paths
                 or (x > -40 and abs(x + z) < 4)  # the path in from the square
-                or any(math.hypot(x - tx, z - tz) < r for tx, tz, r in taken))
+                or any(math.hypot(x - tx, z - tz) < r for tx, tz, r in taken)
+                or games.park_clear(x, z))
 
     rng = random.Random(7)
     trees = [inst("TreeRound" if i % 3 else "Bush", x, z, rng.uniform(0, 360), name="Tree%d" % i)
@@ -630,6 +632,7 @@ def park():
     kids.append(group("Spots", [spot(name, x, z, y=WATER_LEVEL if name == "Boat" else None)
                                 for name, x, z in spots]))
     kids += vehicles.park(HERE, kids)
+    kids.extend(games.park(HERE))
     return group("Park", kids)
 
 
@@ -731,7 +734,8 @@ def fairground():
     kids.append(fence_line("FenceEast", 92, -28, 92, -92))
     kids.append(fence_line("FenceSouth", 28, -92, 92, -92))
     kids.append(group("Spots", [spot("Attraction", 60, -56), spot("Portal", 84, -62),
-                                spot("Ride", 44, -62)]))
+                                spot("Ride", 44, -62), spot("Bomb", *games.BOMB_SPOT)]))
+    kids.extend(games.fairground(HERE))
     kids.append(quests.zone(HERE, "ArchZone", "Fairground", 58, -33, (6.4, 3.0, 3.0)))
     kids += rides.fairground(HERE, kids)
     return group("Fairground", kids)
@@ -820,7 +824,7 @@ def scene():
         clouds(),
         # Navigation markers on the active quests' targets and on a giver with an offer.
         {"name": "QuestMarkers", "components": [{"type": "QuestMarkers"}]},
-    ] + quests.roots()}
+    ] + quests.roots() + games.roots(HERE)}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -835,9 +839,13 @@ def outputs():
     animals.furnish(files[os.path.join("assets", "scenes", "Town.json")], HERE)
     vehicles.add_quests(files[os.path.join("assets", "scenes", "Town.json")],
                         files[os.path.join("assets", "quests", "Town.json")])
+    games.add_quest(files[os.path.join("assets", "scenes", "Town.json")],
+                    files[os.path.join("assets", "quests", "Town.json")])
     files.update(animals.templates(HERE))
     for name, make in TEMPLATES.items():
         files[os.path.join("assets", "templates", "Town", name + ".json")] = make()
+    for name, make in games.templates().items():
+        files[os.path.join("assets", "templates", "OutDoor", name + ".json")] = make()
     return {path: dumps(data) + "\n" for path, data in files.items()}
 
 

@@ -107,10 +107,10 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   std::vector<std::string> offered;
   for (Quest* q : giver->Offers()) offered.push_back(q->id);
   EXPECT_EQ(offered,
-            (std::vector<std::string>{"SwimPond", "RampClimb", "FairVisit", "HomeVisit", "BoneHunt",
-                                      "ShowerTime", "Sprinklers", "WildWoods", "SheepPen",
-                                      "LostLamb", "BoatTrip", "MarketRun", "BumperCars",
-                                      "DinnerTime", "NapTime", "FairRides"}));
+            (std::vector<std::string>{"SwimPond", "RampClimb", "FairVisit", "HomeVisit",
+                                      "DefuseBomb", "BoneHunt", "ShowerTime", "Sprinklers",
+                                      "WildWoods", "SheepPen", "LostLamb", "BoatTrip", "MarketRun",
+                                      "BumperCars", "DinnerTime", "NapTime", "FairRides"}));
   // The first row's Accept takes the first offer.
   Press(At("QuestUI/DialoguePanel/Safe/Card/Body/Content/Row/Accept"));
   EXPECT_EQ(State("SwimPond"), QuestState::Active);
@@ -152,9 +152,9 @@ TEST_F(TownQuestsTest, MailMayorAndASwimPayAndTheJournalFollows) {
   Visit();
   EXPECT_EQ(State("MailCall"), QuestState::Abandoned);
   EXPECT_EQ(State("SwimPond"), QuestState::Abandoned);
-  // The other three visits, the six errands of the world items and the six of the vehicles,
-  // the market, the home and the rides.
-  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 15u);
+  // The other three visits, the bomb, the six errands of the world items and the six of the
+  // vehicles, the market, the home and the rides.
+  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 16u);
   EXPECT_FALSE(ToastShows("Mail call: check the mailbox", 60));
   EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 25);
 }
@@ -191,11 +191,11 @@ TEST_F(TownQuestsTest, AfterTheTownExplorerTheNextVisitStartsAfresh) {
   EXPECT_EQ(State("TownExplorer"), QuestState::Successful);
   engine.FindObjectOfType<SaveQuest>()->SaveAction();  // leaving through a portal
   Visit();
-  for (int i = 0; i < 18; ++i)
+  for (int i = 0; i < 19; ++i)
     EXPECT_EQ(PlayerPrefsKey::Store().GetInt(PlayerPrefsKey::QuestKey("Town", i), -1), 0) << i;
   EXPECT_EQ(State("MailCall"), QuestState::Active);
   EXPECT_EQ(system.Find("SwimPond")->maxAcceptances, SaveQuest::kRepeatable);
-  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 16u);
+  EXPECT_EQ(At("CentreSquare/QuestGiver").GetComponent<QuestGiver>()->Offers().size(), 17u);
   EXPECT_TRUE(ToastShows("Mail call: check the mailbox"));
 }
 

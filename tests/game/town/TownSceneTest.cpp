@@ -332,7 +332,9 @@ TEST_F(TownSceneTest, EveryZoneKeepsItsSpotsForLaterContent) {
     // Spots on land sit on the ground.
     const std::string name(path);
     RaycastHit hit;
-    if (name.find("Spots") != std::string::npos && name.find("Boat") == std::string::npos) {
+    // (The hoop court's net roofs its spot over.)
+    if (name.find("Spots") != std::string::npos && name.find("Boat") == std::string::npos &&
+        name.find("BallHoop") == std::string::npos) {
       ASSERT_TRUE(GroundBelow(p.x, p.z, hit)) << path;
       EXPECT_NEAR(hit.point.y, p.y, 0.2f) << path;
     }

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/state/PlayerPrefsKey.h"
+#include "game/world/BallControl.h"
+#include "game/world/BallCourtScore.h"
+#include "game/world/BombUI.h"
+#include "game/world/FrisbeeFetch.h"
+#include "game/world/FrisbeeScore.h"
+#include "game/world/ThemeEnterControl.h"
+#include "game/world/ThrowControl.h"
+#include "game/world/ToyFrisbee.h"
+#include "packages/quest/QuestSystem.h"
+#include "tests/support/TestSupport.h"
+
+namespace pt::test {
+namespace {
+
+// The town's mini-games as the player meets them.
+class TownGames : public ::testing::Test {
+ protected:
+  TownGames() {
+    EXPECT_TRUE(engine.Scenes().LoadSceneNow("Town"));
+    Frames(3);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame();
+  }
+  void Touch(const Vec2& at, TouchPhase phase) {
+    engine.GetService<Input>().FeedTouch(0, at, phase);
+    Frames(1);
+  }
+  template <class T>
+  T* At(const std::string& path) {
+    GameObject* g = nullptr;
+    for (GameObject* o : engine.AllObjects())
+      if (o->Path() == path) g = o;
+    EXPECT_NE(g, nullptr) << path;
+    return g ? g->GetComponent<T>() : nullptr;
+  }
+  Engine engine{HeadlessConfig()};
+};
+
+TEST_F(TownGames, AStraightFlickFromTheCradleIsACleanGoal) {
+  auto* court = At<ThemeEnterControl>("Park/BallCourt");
+  ASSERT_TRUE(court);
+  court->Enter();
+  Frames(40);  // the ball settles in its cradle
+  auto* thrower = At<ThrowControl>("Park/BallCourt/Play/Ball");
+  auto* score = At<BallCourtScore>("Park/BallCourt/Play/ScorePanel");
+  ASSERT_TRUE(thrower && score);
+  Camera* camera = Camera::Main(engine);
+  ASSERT_TRUE(camera);
+  const Vec3 seen = camera->WorldToScreenPoint(thrower->GetTransform().Position());
+  EXPECT_NEAR(seen.x, 640, 10);
+  EXPECT_NEAR(seen.y, 160, 10);
+  std::vector<bool> goals;
+  int fails = 0;
+  const int g = BallControl::OnGoal.AddListener([&](bool clean) { goals.push_back(clean); });
+  const int f = BallControl::OnFail.AddListener([&] { ++fails; });
+  const Vec2 start(seen);
+  Touch(start, TouchPhase::Began);
+  for (int i = 1; i <= 3; ++i) Touch(start + Vec2(0, 100.0f * i), TouchPhase::Moved);
+  Touch(start + Vec2(0, 300), TouchPhase::Ended);
+  float top = 0;  // the arc stays under the net over the court
+  for (int i = 0; i < 120 && goals.empty() && !fails; ++i) {
+    Frames(1);
+    top = std::max(top, thrower->GetTransform().Position().y);
+  }
+  BallControl::OnGoal.RemoveListener(g);
+  BallControl::OnFail.RemoveListener(f);
+  EXPECT_LT(top, 4.4f);
+  EXPECT_EQ(goals, std::vector<bool>{true});
+  EXPECT_EQ(fails, 0);
+  EXPECT_EQ(score->goals, 1);
+  EXPECT_EQ(score->cleanGoals, 1);
+  EXPECT_EQ(score->throws, 1);
+}
+
+TEST_F(TownGames, TheBombQuestStartsAgainAfterABangAndPaysWhenDefused) {
+  QuestSystem& quests = QuestSystem::Of(engine);
+  ASSERT_TRUE(quests.Accept("DefuseBomb"));
+  auto* wires = At<BombUI>("Canvas/Panel_Bomb");
+  ASSERT_TRUE(wires);
+  const int coins = PlayerPrefsKey::GetGameCoins();
+  wires->SelectLine(4);
+  Frames(2);
+  EXPECT_EQ(quests.GetState("DefuseBomb"), QuestState::Failed);
+  Frames(30);  // a second later it is on again
+  EXPECT_EQ(quests.GetState("DefuseBomb"), QuestState::Active);
+  wires->SelectLine(2);
+  Frames(2);
+  EXPECT_EQ(quests.GetState("DefuseBomb"), QuestState::Successful);
+  EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 25);
+}
+
+TEST_F(TownGames, AThrownFrisbeeIsMeasuredAndThePupBringsItBack) {
+  auto* lawn = At<ThemeEnterControl>("Park/FrisbeeLawn");
+  ASSERT_TRUE(lawn);
+  lawn->Enter();
+  Frames(5);
+  ToyFrisbee* frisbee = ToyFrisbee::instance.Get();
+  auto* pup = At<FrisbeeFetch>("Park/FrisbeeLawn/Play/Pup");
+  auto* score = At<FrisbeeScore>("Park/FrisbeeLawn/Play/ScorePanel");
+  ASSERT_TRUE(frisbee && pup && score);
+  const Vec3 back = frisbee->GetBackPosition();
+  const Vec3 seen = Camera::Main(engine)->WorldToScreenPoint(frisbee->GetTransform().Position());
+  EXPECT_NEAR(seen.x, 640, 10);
+  EXPECT_NEAR(seen.y, 90, 12);
+  const Vec2 at(seen);
+  Touch(at, TouchPhase::Began);
+  // A finger's moves come a few pixels at a time: the first one is still on the frisbee.
+  for (float dy : {6.0f, 60.0f, 120.0f, 180.0f, 240.0f}) Touch(at + Vec2(0, dy), TouchPhase::Moved);
+  EXPECT_TRUE(frisbee->is_move_frisbee);
+  Touch(at + Vec2(0, 240), TouchPhase::Ended);
+  ASSERT_TRUE(frisbee->is_flay);
+  bool ran = false, heldInFlight = false;
+  for (int i = 0; i < 300 && !(ran && pup->state == FrisbeeFetch::Sitting); ++i) {
+    Frames(1);
+    if (frisbee->is_flay && pup->state != FrisbeeFetch::Sitting) heldInFlight = true;
+    if (pup->state == FrisbeeFetch::Running) ran = true;
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(heldInFlight);
+  EXPECT_EQ(pup->state, FrisbeeFetch::Sitting);
+  EXPECT_EQ(score->throws, 1);
+  EXPECT_GT(score->lastDistance, 3.0f);
+  EXPECT_EQ(score->bestDistance, score->lastDistance);
+  const Vec3 now = frisbee->GetTransform().Position();
+  EXPECT_NEAR(now.x, back.x, 0.01f);
+  EXPECT_NEAR(now.z, back.z, 0.01f);
+  EXPECT_FLOAT_EQ(now.y, 0.05f);
+}
+
+}  // namespace
+}  // namespace pt::test
