@@ -17,6 +17,7 @@
 #include "game/state/PlayerPrefsKey.h"
 #include "game/ui/AdsAccess.h"
 #include "game/world/SaveQuest.h"
+#include "packages/quest/QuestSaver.h"
 
 PT_REGISTER_COMPONENT(ExploreUI);
 
@@ -373,7 +374,7 @@ void ExploreUI::SaveQuests(pt::Engine& engine) {
     return;
   }
   // A scene without the town's saver may carry the quest package's own.
-  if (pt::Component* c = engine.FindObjectOfType("QuestSaver")) late_bound::TryCall(*c, "Save");
+  if (pt::QuestSaver* saver = engine.FindObjectOfType<pt::QuestSaver>()) saver->Save();
 }
 
 void ExploreUI::BackGameScene() {

@@ -343,9 +343,9 @@ def animal(area, name, base, **changes):
     """An area's own animal "<Area>/<name>": the town's `base` animal with `changes` to its
     description (colours, voice, size, sensors, fields)."""
     import town_animals
-    spec = dict(town_animals.ANIMALS(kit)[base])
-    spec.update(changes)
-    area.templates[name] = lambda: town_animals.animal_template(kit, name, spec)
+    description = dict(town_animals.ANIMALS(kit)[base])
+    description.update(changes)
+    area.templates[name] = lambda: town_animals.animal_template(kit, name, description)
     return area.name + "/" + name
 
 
