@@ -504,15 +504,7 @@ def clouds():
 
 
 def scene():
-    spawn = {"id": "spawn", "name": "Spawn", "position": list(SPAWN), "euler": [0, SPAWN_YAW, 0],
-             "components": [{"type": "OutDoorLoadDogs", "fields": {
-                 "playerParent": {"ref": "spawn"},
-                 "cameraDriven": {"ref": "CameraDriven"},
-                 "cameraDrivenSmall": {"ref": "CameraDrivenSmall"},
-                 "caelorMgr": {"ref": "environment", "component": "SkySystem"},
-                 "am": {"ref": "ambience", "component": "AmbienceSequencer"},
-                 "playerCamera": {"ref": "mainCamera", "component": "Camera"},
-                 "isLoadUI": True, "ScalePlayer": False, "playerScale": 1.0}}]}
+    spawn = kit.spawn_point(SPAWN, SPAWN_YAW)
     return {"objects": [
         environment(),
         ambience(),
