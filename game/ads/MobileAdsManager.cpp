@@ -36,6 +36,27 @@ namespace {
 constexpr const char* kChildDirectedApp = "com.brambleway.quillon";
 // A request that never answers holds back the next of its kind this long (game clock).
 constexpr float kStaleRequest = 600;
+
+// A loaded full-screen ad tells the manager when it is closed or fails to show, as long as the
+// manager is still there.
+template <class Ad>
+void ListenFullScreen(Ad& ad, pt::Handle<MobileAdsManager> self, void (MobileAdsManager::*closed)(),
+                      void (MobileAdsManager::*failed)(const pt::ads::AdError&)) {
+  ad.OnAdFullScreenContentClosed.AddListener([self, closed] {
+    if (self) (self.Get()->*closed)();
+  });
+  ad.OnAdFullScreenContentFailed.AddListener([self, failed](pt::ads::AdError e) {
+    if (self) (self.Get()->*failed)(e);
+  });
+}
+
+// Releases an ad that is about to be replaced by a new request.
+template <class Ad>
+void DestroyAd(std::shared_ptr<Ad>& ad) {
+  if (!ad) return;
+  ad->Destroy();
+  ad.reset();
+}
 constexpr int64_t kTicksPerDay = 86400LL * 10'000'000LL;
 
 // A double as the shortest text that reads back the same ("10", "2.5").
@@ -272,10 +293,7 @@ void MobileAdsManager::RequestInterstitial() {
   }
   IsInterstitialLoading = true;
   beforeTime = now;
-  if (interstitial) {
-    interstitial->Destroy();
-    interstitial.reset();
-  }
+  DestroyAd(interstitial);
   pt::Handle<MobileAdsManager> self(this);
   Networks().Primary().LoadInterstitialAd(
       InterstitalId, pt::ads::AdRequest{},
@@ -284,12 +302,8 @@ void MobileAdsManager::RequestInterstitial() {
         self->IsInterstitialLoading = false;
         if (error || !ad) return;
         self->interstitial = ad;
-        ad->OnAdFullScreenContentClosed.AddListener([self] {
-          if (self) self->HandleInterstitialClosed();
-        });
-        ad->OnAdFullScreenContentFailed.AddListener([self](pt::ads::AdError e) {
-          if (self) self->HandleInterstitialFailed(e);
-        });
+        ListenFullScreen(*ad, self, &MobileAdsManager::HandleInterstitialClosed,
+                         &MobileAdsManager::HandleInterstitialFailed);
       });
 }
 
@@ -383,10 +397,7 @@ void MobileAdsManager::RequestRewardedAd() {
   pt::Log::Info("RequestRewardedAd");
   IsRewardAdLoading = true;
   beforeRewardAdTime = now;
-  if (rewardedAd) {
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-  }
+  DestroyAd(rewardedAd);
   pt::Handle<MobileAdsManager> self(this);
   Networks().Primary().LoadRewardedAd(
       RewardAdId, pt::ads::AdRequest{},
@@ -402,12 +413,8 @@ void MobileAdsManager::RequestRewardedAd() {
           return;
         }
         self->rewardedAd = ad;
-        ad->OnAdFullScreenContentClosed.AddListener([self] {
-          if (self) self->HandleRewardedClosed();
-        });
-        ad->OnAdFullScreenContentFailed.AddListener([self](pt::ads::AdError e) {
-          if (self) self->HandleRewardedFailed(e);
-        });
+        ListenFullScreen(*ad, self, &MobileAdsManager::HandleRewardedClosed,
+                         &MobileAdsManager::HandleRewardedFailed);
       });
 }
 
