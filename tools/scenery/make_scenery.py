@@ -2,7 +2,7 @@
 """Writes the authors' test scenes and what they use: the animation preview ("AnimationPreview":
 the dog's model on a stage driven from the keyboard, its controller BeaglePreview), the
 breakables test ("BreakablesDemo": a walker that shoots at crates, vases and a brick wall),
-the templates under Scenery/ and the crosshair picture.
+the templates under Scenery/, the crosshair picture and the health bars' pictures.
 
     python3 tools/scenery/make_scenery.py          # rewrite the files
     python3 tools/scenery/make_scenery.py --check  # exit 1 when the committed files differ
@@ -422,36 +422,67 @@ def breakables_scene():
 
 
 # ---------------------------------------------------------------------------------------------
-# The crosshair: a ring with a gap and a dot, white with a dark edge, 64 x 64.
+# Pictures: the crosshair, and the wild animals' health bar (its back and its fill, white-lit
+# colours of their own, since the bar tints both with one colour that carries its fade).
 
 
-def crosshair_png():
-    size = 64
-    rows = []
-    c = (size - 1) / 2
-    for y in range(size):
-        row = bytearray([0])
-        for x in range(size):
-            dx, dy = x - c, y - c
-            r = (dx * dx + dy * dy) ** 0.5
-            on_ring = 20 <= r <= 25 and min(abs(dx), abs(dy)) > 4
-            on_dot = r <= 3.2
-            edge = (18.5 <= r < 20 or 25 < r <= 26.5) and min(abs(dx), abs(dy)) > 4 or 3.2 < r <= 4.6
-            if on_ring or on_dot:
-                row += bytes((255, 248, 236, 255))
-            elif edge:
-                row += bytes((58, 63, 88, 200))
-            else:
-                row += bytes((0, 0, 0, 0))
-        rows.append(bytes(row))
-    raw = b"".join(rows)
+def png(width, height, pixel):
+    """An RGBA PNG whose pixel (x, y), rows top first, is `pixel(x, y)` (four bytes)."""
+    raw = b"".join(bytes([0]) + b"".join(bytes(pixel(x, y)) for x in range(width))
+                   for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(
             ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def crosshair_png():
+    """A ring with a gap and a dot, white with a dark edge, 64 x 64."""
+    size = 64
+    c = (size - 1) / 2
+
+    def pixel(x, y):
+        dx, dy = x - c, y - c
+        r = (dx * dx + dy * dy) ** 0.5
+        on_ring = 20 <= r <= 25 and min(abs(dx), abs(dy)) > 4
+        on_dot = r <= 3.2
+        edge = (18.5 <= r < 20 or 25 < r <= 26.5) and min(abs(dx), abs(dy)) > 4 or 3.2 < r <= 4.6
+        if on_ring or on_dot:
+            return (255, 248, 236, 255)
+        if edge:
+            return (58, 63, 88, 200)
+        return (0, 0, 0, 0)
+
+    return png(size, size, pixel)
+
+
+def rounded_png(width, height, radius, colour, top=None):
+    """A rounded rectangle filling the picture, its edge smoothed; `top` lightens the upper
+    part (a soft shine)."""
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        qx = max(radius - px, px - (width - radius), 0.0)
+        qy = max(radius - py, py - (height - radius), 0.0)
+        cover = min(1.0, max(0.0, radius - (qx * qx + qy * qy) ** 0.5 + 0.5))
+        r, g, b, a = colour
+        if top and py < height * 0.45:
+            r, g, b = (min(255, int(v + (255 - v) * top)) for v in (r, g, b))
+        return (r, g, b, int(round(a * cover)))
+
+    return png(width, height, pixel)
+
+
+PICTURES = {
+    CROSSHAIR: crosshair_png,
+    os.path.join("assets", "sprites", "Bars", "Back.png"):
+        lambda: rounded_png(46, 14, 7, (38, 42, 60, 200)),
+    os.path.join("assets", "sprites", "Bars", "Fill.png"):
+        lambda: rounded_png(44, 10, 5, (226, 72, 63, 255), top=0.28),
+}
 
 
 def outputs():
@@ -470,17 +501,20 @@ def outputs():
 
 def main():
     status = kit.run(outputs, __doc__.splitlines()[0])
-    png = crosshair_png()
-    full = os.path.join(kit.ROOT, CROSSHAIR)
-    old = open(full, "rb").read() if os.path.exists(full) else None
-    if old != png:
+    for path, make in PICTURES.items():
+        data = make()
+        full = os.path.join(kit.ROOT, path)
+        old = open(full, "rb").read() if os.path.exists(full) else None
+        if old == data:
+            continue
         if "--check" in sys.argv:
-            print("out of date: " + CROSSHAIR)
-            return 1
+            print("out of date: " + path)
+            status = 1
+            continue
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "wb") as f:
-            f.write(png)
-        print("wrote " + CROSSHAIR)
+            f.write(data)
+        print("wrote " + path)
     return status
 
 

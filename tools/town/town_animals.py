@@ -5,6 +5,8 @@ Called by make_town.py, whose helpers come in as `mk`."""
 import math
 import os
 
+import town_bars  # the health bar over each animal
+
 # The woods' box for the navigation mesh (x, z); the ground there is part of the terrain.
 WOODS_X = (-110.0, -26.0)
 WOODS_Z = (-110.0, -28.0)
@@ -61,32 +63,6 @@ def quadruped(mk, a):
         tail] + legs}, height
 
 
-def health_bar(mk, y, life):
-    """A small world-space bar over the animal that turns to face the camera."""
-    # The rect places its object: its anchored position is the bar's height over the animal.
-    return {"name": "Bar", "position": mk.r3((0, y, 0)), "scale": [0.01, 0.01, 0.01],
-            "components": [
-                {"type": "RectTransform", "fields": {"sizeDelta": [110, 16],
-                                                     "anchoredPosition": [0, round(y, 3)]}},
-                {"type": "Canvas", "fields": {"renderMode": 2}},
-                {"type": "VitalBarLookAt"},
-                {"type": "Image", "fields": {"color": [0.23, 0.25, 0.35, 0.55],
-                                             "raycastTarget": False, "cornerRadius": 8.0}},
-                {"type": "Slider", "fields": {"fillRect": {"ref": "fill",
-                                                           "component": "RectTransform"},
-                                              "interactable": False, "transition": 0,
-                                              "minValue": 0, "maxValue": life, "value": life}}],
-            "id": "bar", "children": [{"name": "Fill Area", "components": [
-                {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                     "sizeDelta": [-4, -4]}}], "children": [
-                {"name": "Fill", "id": "fill", "components": [
-                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0],
-                                                         "anchorMax": [1, 1],
-                                                         "sizeDelta": [0, 0]}},
-                    {"type": "Image", "fields": {"color": "#D9534F", "raycastTarget": False,
-                                                 "cornerRadius": 6.0}}]}]}]}
-
-
 def sensor(radius, state, enter=True, exit=True):
     """A trigger sphere on "Enemy" that steers the animal when the dog comes near or leaves."""
     return {"name": "Sensor", "layer": "Enemy", "components": [
@@ -100,7 +76,7 @@ def sensor(radius, state, enter=True, exit=True):
 def animal_template(mk, name, a):
     rig, height = quadruped(mk, a)
     s = a["s"]
-    kids = [rig, health_bar(mk, height + 0.75 * s, a["life"])] + a.get("sensors", [])
+    kids = [rig] + town_bars.animal_bar(height + 0.75 * s, a["life"]) + a.get("sensors", [])
     fields = {"itemType": 1, "audioSource": {"ref": "animal", "component": "AudioSource"},
               "hurtClip": a["voice"], "bloodBar": {"ref": "bar", "component": "Slider"},
               "life": a["life"]}
