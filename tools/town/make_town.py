@@ -543,6 +543,8 @@ def outputs():
                         files[os.path.join("assets", "quests", "Town.json")])
     games.add_quest(files[os.path.join("assets", "scenes", "Town.json")],
                     files[os.path.join("assets", "quests", "Town.json")])
+    life.add_quest(files[os.path.join("assets", "scenes", "Town.json")],
+                   files[os.path.join("assets", "quests", "Town.json")])
     files.update(animals.templates(HERE))
     for name, make in TEMPLATES.items():
         files[os.path.join("assets", "templates", "Town", name + ".json")] = make()

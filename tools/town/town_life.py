@@ -86,6 +86,30 @@ def pigeons(mk):
     }
 
 
+# Scaring the flock up pays: an errand of its own, running from the start (the flock is just
+# ahead-right of where the dog begins), not one of the mayor's, so the town explorer does not
+# wait for it.
+PIGEON_QUEST = {
+    "id": "ScarePigeons", "title": "Shoo, pigeons!",
+    "description": "A flock of pigeons is pecking about on the square, just ahead-right of the "
+                   "fountain. Run into it and send the birds flying.",
+    "target": "CentreSquare/Pigeons", "startState": "Active", "maxAcceptances": 1,
+    "conditions": [{"message": "Pigeons", "parameter": "Scare", "count": 1,
+                    "text": "Scare the pigeons"}],
+    "failOn": [], "onSuccess": [{"post": "Reward", "parameter": "Coin", "value": 10}],
+    "onFailure": []}
+
+
+def add_quest(scene, quest_file):
+    """The pigeons' errand goes after every quest already shipped (a position is part of the
+    saved key), before the town's last; it starts afresh with the whole set."""
+    quest_list = quest_file["quests"]
+    quest_list.insert(len(quest_list) - 1, PIGEON_QUEST)
+    root = find(scene["objects"], ["Quests"])
+    saver = next(c for c in root["components"] if c["type"] == "SaveQuest")
+    saver["fields"]["ResetQuests"].append(PIGEON_QUEST["id"])
+
+
 def templates(mk):
     """This module's props under Town/."""
     return {"Pigeon": lambda: pigeon_template(mk)}

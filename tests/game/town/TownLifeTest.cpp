@@ -11,8 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UISystem.h"
 #include "game/scenery/GlobalSnowIntegration.h"
 #include "game/scenery/OpenDoor.h"
 #include "game/scenery/OpenDoor_inverse.h"
@@ -24,8 +29,11 @@
 #include "game/state/PlayerPrefsKey.h"
 #include "game/world/Flock.h"
 #include "game/world/GlobalFlock.h"
+#include "game/world/SceneWildAnimalAction.h"
 #include "game/world/VitalBarFollow.h"
 #include "game/world/VitalBarLookAt.h"
+#include "packages/input_device/InputDevice.h"
+#include "packages/quest/QuestSystem.h"
 #include "packages/sky/SkySystem.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,10 +96,16 @@ TEST_F(TownLifeTest, PigeonsSitOnTheSquareAndFlyUpForTheDogUntilItHasGone) {
   // The dog runs in: every bird goes up; it leaves: they all come down again.
   GameObject* dog = engine.FindWithTag("Player");
   ASSERT_TRUE(dog);
+  pt::QuestSystem& quests = pt::QuestSystem::Of(engine);
+  EXPECT_EQ(*quests.GetState("ScarePigeons"), pt::QuestState::Active);
+  const int coins = PlayerPrefsKey::GetGameCoins();
   dog->GetTransform().SetPosition(Vec3(centre.x, 0.1f, centre.z));
   engine.RunFrames(5);
   EXPECT_EQ(Flying(*home), 38);
   EXPECT_TRUE(home->playerAlert);
+  // Scaring them up is the pigeons' errand.
+  EXPECT_EQ(*quests.GetState("ScarePigeons"), pt::QuestState::Successful);
+  EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + 10);
   engine.RunFrames(90);
   dog->GetTransform().SetPosition(Vec3(-12, 0.1f, 8));
   int frames = 0;
@@ -129,6 +143,77 @@ TEST_F(TownLifeTest, NameBoardsFloatOverTheLandmarksAndFadeWithTheDogsDistance) 
     EXPECT_NEAR(bar->ColorSet.a, 0.75f, 0.02f) << c.board;
     EXPECT_NEAR(glm::distance(bar->GetTransform().Position(), target + bar->offset), 0, 1e-3f);
   }
+}
+
+TEST_F(TownLifeTest, WildAnimalsWearAHealthBarOverTheHeadUnderTheHud) {
+  GameObject* badger = Find("Woods/Animals/Badger");
+  GameObject* barObject = Find("Woods/Animals/Badger/Bar/HealthBar");
+  GameObject* hud = Find("Spawn/UI");
+  ASSERT_TRUE(badger && barObject && hud);
+  auto* canvas = Find("Woods/Animals/Badger/Bar")->GetComponent<pt::Canvas>();
+  auto* scaler = canvas->GetComponent<pt::CanvasScaler>();
+  auto* bar = barObject->GetComponent<VitalBarFollow>();
+  auto* animal = badger->GetComponent<SceneWildAnimalAction>();
+  ASSERT_TRUE(scaler && bar && animal);
+  EXPECT_EQ(canvas->renderMode, pt::RenderMode::ScreenSpaceOverlay);
+  EXPECT_EQ(scaler->uiScaleMode, pt::ui::ScaleMode::ScaleWithScreenSize);
+  EXPECT_EQ(scaler->referenceResolution, pt::Vec2(1280, 720));
+  EXPECT_TRUE(canvas->overrideSorting);
+  EXPECT_LT(canvas->sortingOrder, hud->GetComponent<pt::Canvas>()->sortingOrder);
+  EXPECT_TRUE(bar->enableBasedScaling);
+  EXPECT_EQ(bar->followObject.Get(), Find("Woods/Animals/Badger/BarPoint"));
+  // The animal's slider is the bar, its fill the bar's fill image.
+  ASSERT_EQ(animal->bloodBar.Get(), barObject->GetComponent<pt::Slider>());
+  ASSERT_TRUE(bar->BloodImage && bar->Blood);
+  EXPECT_EQ(animal->bloodBar->fillRect.Get(),
+            bar->BloodImage->GetGameObject().GetComponent<pt::RectTransform>());
+  GameObject* dog = engine.FindWithTag("Player");
+  ASSERT_TRUE(dog);
+  EXPECT_EQ(bar->PlayerTrans.Get(), &dog->GetTransform());
+
+  // The dog a few metres off, facing the badger: the bar's bottom centre is on the head's point
+  // on screen, its size scaled by the camera's distance, its fade by the dog's.
+  const Vec3 at = badger->GetTransform().Position();
+  auto place = [&](float back) {
+    dog->GetTransform().SetPosition(at + Vec3(-back, 0.05f, 0));
+    dog->GetTransform().SetEulerAngles(Vec3(0, 90, 0));
+    if (auto* body = dog->GetComponent<pt::Rigidbody>()) body->SetVelocity(Vec3(0));
+  };
+  place(4);
+  engine.RunFrames(40);
+  pt::Camera* camera = pt::Camera::Main(engine);
+  ASSERT_TRUE(camera);
+  const Vec3 head = bar->followObject->GetTransform().Position();
+  const Vec3 s = camera->WorldToScreenPoint(head);
+  ASSERT_GT(s.z, 0);
+  const pt::ui::Box box = barObject->GetComponent<pt::RectTransform>()->WorldBox();
+  EXPECT_NEAR(box.min.x + box.size.x / 2, s.x, 2);
+  EXPECT_NEAR(box.min.y, s.y, 2);
+  EXPECT_GT(box.min.y, 0);
+  EXPECT_LT(box.Max().y, 720);
+  const float scale =
+      bar->CalculateScaleMultiplier(glm::distance(head, camera->GetTransform().Position())).x;
+  EXPECT_NEAR(barObject->GetTransform().LocalScale().x, scale, 0.02f);
+  const float d = glm::distance(dog->GetTransform().Position(), head);
+  EXPECT_NEAR(bar->BloodImage->color.a, (80 - d) / 80, 0.02f);
+  const auto& drawn = engine.GetService<pt::UISystem>().Drawn();
+  EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const pt::Draw2DItem& item) {
+    return std::abs(item.box.x - box.min.x) < 0.5f && std::abs(item.box.y - box.min.y) < 0.5f;
+  }));
+
+  // A bite: the fill shrinks with the badger's life.
+  const float full = bar->BloodImage->GetGameObject().GetComponent<pt::RectTransform>()->Size().x;
+  const float life = animal->life;
+  for (int i = 0; i < 3 && animal->life == life; ++i) {
+    place(1.1f);
+    pt::InputDevice::Active(engine).SetScriptButton(2, true);
+    engine.Frame();
+    pt::InputDevice::Active(engine).SetScriptButton(2, false);
+    engine.RunFrames(20);
+  }
+  ASSERT_LT(animal->life, life);
+  const float bitten = bar->BloodImage->GetGameObject().GetComponent<pt::RectTransform>()->Size().x;
+  EXPECT_NEAR(bitten / full, std::floor(animal->life) / std::floor(life), 0.02f);
 }
 
 TEST_F(TownLifeTest, GatesAndTheFrontDoorSwingAwayFromTheDog) {

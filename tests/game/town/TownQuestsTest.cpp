@@ -52,8 +52,9 @@ class TownQuestsTest : public ::testing::Test {
   void Press(GameObject& o) { o.GetComponent<Button>()->Press(); }
   QuestState State(const std::string& id) { return *QuestSystem::Of(engine).GetState(id); }
   QuestUI& Ui() { return *QuestUI::In(engine); }
-  // Runs frames until the toast says `headline`; false after `frames` without it.
-  bool ToastShows(const std::string& headline, int frames = 150) {
+  // Runs frames until the toast says `headline`; false after `frames` without it. Toasts
+  // queue: the town starts with two quests running (the mail, the pigeons).
+  bool ToastShows(const std::string& headline, int frames = 400) {
     for (int i = 0; i < frames; ++i) {
       if (Ui().ToastHeadline() == headline) return true;
       engine.Frame();
