@@ -2,7 +2,10 @@
 own camera, entered from the HUD) and the time bomb at the fairground with its quest, its panel
 and its explosion. Called by make_town.py, whose helpers come in as `mk`."""
 
+import copy
+import json
 import math
+import os
 
 import town_items
 import town_quests as quests
@@ -322,6 +325,20 @@ def frisbee_disc(mk, name, pos, components=(), oid=None, active=True):
     return with_extras(o, components, oid, active)
 
 
+def selected_look():
+    """The player dog's look changer (ChangeMaterials of OutDoor/Animal), following the
+    selection: the companion's model has the same parts under the same ids, so the lawn's pup
+    wears whichever dog the player picked."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                        "templates", "OutDoor", "Animal.json")
+    with open(path, encoding="utf-8") as f:
+        animal = json.load(f)["object"]
+    look = next(c for c in animal["components"] if c["type"] == "ChangeMaterials")
+    look = copy.deepcopy(look)
+    look["fields"].pop("fixedLook", None)
+    return look
+
+
 def frisbee_lawn(mk):
     """Park/FrisbeeLawn: drag the frisbee up and let go; a pup fetches it."""
     cx, cz = LAWN_CENTRE
@@ -332,7 +349,8 @@ def frisbee_lawn(mk):
     pup = {"id": "lawn_pup", "name": "Pup", "position": mk.r3((back[0] + 1.7, ground, back[2] + 2.2)),
            "euler": [0, -140, 0],
            "components": [{"type": "FrisbeeFetch"}],
-           "children": [{"name": "Model", "template": "OutDoor/Partner"},
+           "children": [{"name": "Model", "template": "OutDoor/Partner",
+                         "components": [selected_look()]},
                         frisbee_disc(mk, "dogfrisbee", (0, 0.62, 0.66), oid="lawn_mouth",
                                      active=False)]}
     frisbee = frisbee_disc(mk, "Frisbee", back, oid="lawn_frisbee", components=[

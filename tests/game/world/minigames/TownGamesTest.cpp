@@ -9,6 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/player/ChangeMaterials.h"
+#include "game/player/OutDoorLoadDogs.h"
 #include "game/state/PlayerPrefsKey.h"
 #include "game/world/BallControl.h"
 #include "game/world/BallCourtScore.h"
@@ -138,6 +141,49 @@ TEST_F(TownGames, AThrownFrisbeeIsMeasuredAndThePupBringsItBack) {
   EXPECT_NEAR(now.x, back.x, 0.01f);
   EXPECT_NEAR(now.z, back.z, 0.01f);
   EXPECT_FLOAT_EQ(now.y, 0.05f);
+}
+
+// Every part the dog's look changer dresses, as the pup wears it beside the player's dog: the
+// same shown parts in the same colours.
+void ExpectSameLook(const GameObject& dog, const GameObject& pup, int selected) {
+  const auto* look = dog.GetComponent<ChangeMaterials>();
+  ASSERT_TRUE(look);
+  std::vector<const Renderer*> parts;
+  for (const auto* list :
+       {&look->coatRenderers, &look->accentRenderers, &look->patchRenderers, &look->spotRenderers})
+    for (const auto& r : *list) parts.push_back(r.Get());
+  parts.push_back(look->playerSkin.Get());
+  parts.push_back(look->playerSkin1.Get());
+  const std::string root = dog.Path() + "/";
+  for (const Renderer* part : parts) {
+    ASSERT_TRUE(part);
+    const std::string path = part->GetGameObject().Path().substr(root.size());
+    SCOPED_TRACE("dog " + std::to_string(selected) + ", " + path);
+    const Transform* twin = pup.GetTransform().Find(path);
+    ASSERT_TRUE(twin);
+    const auto* worn = twin->GetGameObject().GetComponent<Renderer>();
+    ASSERT_TRUE(worn && worn->GetSharedMaterial() && part->GetSharedMaterial());
+    EXPECT_EQ(twin->GetGameObject().ActiveSelf(), part->GetGameObject().ActiveSelf());
+    if (!part->GetGameObject().ActiveSelf()) continue;  // a hidden part keeps any colour
+    const Vec4 want = part->GetSharedMaterial()->color, got = worn->GetSharedMaterial()->color;
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(got[i], want[i]);
+  }
+}
+
+TEST_F(TownGames, ThePupWearsTheSelectedDogsLook) {
+  auto* spawner = engine.FindObjectOfType<OutDoorLoadDogs>();
+  auto* lawn = At<ThemeEnterControl>("Park/FrisbeeLawn");
+  ASSERT_TRUE(spawner && spawner->player && lawn);
+  // A dog of the first body picked before the visit, then one of the second during it.
+  PlayerPrefsKey::PlayerChange(1);
+  lawn->Enter();
+  Frames(3);
+  auto* pup = At<Transform>("Park/FrisbeeLawn/Play/Pup/Model");
+  ASSERT_TRUE(pup);
+  ExpectSameLook(*spawner->player, pup->GetGameObject(), 1);
+  PlayerPrefsKey::PlayerChange(5);
+  Frames(1);
+  ExpectSameLook(*spawner->player, pup->GetGameObject(), 5);
 }
 
 }  // namespace
