@@ -1,0 +1,10 @@
+#include "tests/app/BotLegs.h"
+
+namespace pt::test::bot {
+
+const std::vector<Leg>& Legs() {
+  static const std::vector<Leg> legs = {FirstDay(), MarketAndCars()};
+  return legs;
+}
+
+}  // namespace pt::test::bot

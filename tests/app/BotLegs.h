@@ -1,0 +1,16 @@
+#pragma once
+// The bot's legs, in the order a player meets them.
+#include <vector>
+
+#include "tests/app/BotPlay.h"
+
+namespace pt::test::bot {
+
+// A first launch: the mail, Mayor Mabel's errand done at the pond, the boat.
+Leg FirstDay();
+// The market's sled, a vegetable bought for it, a parked car rammed.
+Leg MarketAndCars();
+
+const std::vector<Leg>& Legs();
+
+}  // namespace pt::test::bot
