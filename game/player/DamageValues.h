@@ -14,5 +14,6 @@ struct DamageValues {
 class Damageable {
  public:
   virtual ~Damageable() = default;
-  virtual void getDamaged(const DamageValues& DV) = 0;
+  // True when the hit landed; false when the target warded it off (dead, immune, just hit).
+  virtual bool getDamaged(const DamageValues& DV) = 0;
 };

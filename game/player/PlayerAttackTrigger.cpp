@@ -26,6 +26,8 @@ void PlayerAttackTrigger::Reflect(pt::TypeBuilder<PlayerAttackTrigger>& t) {
       .Field("myAnimal", &C::myAnimal)
       .Field("playerAnimator", &C::playerAnimator)
       .Field("enemy", &C::enemy)
+      .Field("biteAudio", &C::biteAudio)
+      .Field("biteClip", &C::biteClip)
       .Method("SetLickAction", &C::SetLickAction);
 }
 
@@ -61,7 +63,8 @@ void PlayerAttackTrigger::BiteTest(pt::Collider& other) {
   const pt::Vec3 dog = myAnimal ? myAnimal->GetTransform().Position() : GetTransform().Position();
   const float strength = myAnimal ? myAnimal->attackStrength : 1.0f;
   const DamageValues hit(dog - other.GetBounds().center, damageMultiplier * strength);
-  dynamic_cast<Damageable*>(enemy.Get())->getDamaged(hit);
+  if (dynamic_cast<Damageable*>(enemy.Get())->getDamaged(hit) && biteAudio && biteClip)
+    biteAudio->PlayOneShot(biteClip);
 }
 
 void PlayerAttackTrigger::SetLickAction() {

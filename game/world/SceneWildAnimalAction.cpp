@@ -249,17 +249,18 @@ void SceneWildAnimalAction::ShowLife() {
   if (bloodBar) bloodBar->SetValue(life < 0 ? 0.0f : static_cast<float>(static_cast<int>(life)));
 }
 
-void SceneWildAnimalAction::getDamaged(const DamageValues& DV) {
-  if (Death || isTakingDamage || inmune) return;
+bool SceneWildAnimalAction::getDamaged(const DamageValues& DV) {
+  if (Death || isTakingDamage || inmune) return false;
   life -= DV.Amount - defense;
   ShowLife();
   if (audioSource && hurtClip) audioSource->PlayOneShot(hurtClip);
   if (life > 0) {
     StartCoroutine(TakingDamage());
     if (anim) anim->SetTrigger("Damaged");
-    return;
+    return true;
   }
   Die();
+  return true;
 }
 
 pt::Routine SceneWildAnimalAction::TakingDamage() {

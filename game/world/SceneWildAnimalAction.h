@@ -59,7 +59,7 @@ class SceneWildAnimalAction : public SceneItemAction, public Damageable {
   void OpenBox() override {}
 
   void SetState(pt::Transform* _trans, State _state);
-  void getDamaged(const DamageValues& DV) override;
+  bool getDamaged(const DamageValues& DV) override;
   // Leaves the spawner's list and destroys the animal; a second call does nothing.
   void DeathDestory();
 

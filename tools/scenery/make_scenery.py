@@ -183,7 +183,8 @@ def dog_model():
         if not o["components"]:
             del o["components"]
         if "children" in o:
-            o["children"] = [strip(c) for c in o["children"]]
+            # The bite trigger holds nothing but game parts.
+            o["children"] = [strip(c) for c in o["children"] if c.get("name") != "MouthTrigger"]
         return o
 
     return [strip(c) for c in animal.get("children", []) if c.get("name") == "Body"]

@@ -672,7 +672,7 @@ def select_scene():
 # What the menu's dog keeps of the town dog: how it looks and its animator.
 KEEP = {"Animator", "AnimalAnimator", "ChangeMaterials", "ContactShadow", "MeshRenderer",
         "SkinnedMeshRenderer", "Pivots"}
-DROP_CHILDREN = {"BallAudio"}
+DROP_CHILDREN = {"BallAudio", "MouthTrigger"}
 
 
 def strip(o):

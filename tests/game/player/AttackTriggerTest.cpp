@@ -9,12 +9,16 @@
 
 namespace pt::test {
 
-// Something the bite can hurt: writes down every hit.
+// Something the bite can hurt: writes down every hit, and lets them land or wards them off.
 class BiteTarget : public Component, public Damageable {
  public:
   static void Reflect(TypeBuilder<BiteTarget>&) {}
-  void getDamaged(const DamageValues& DV) override { hits.push_back(DV); }
+  bool getDamaged(const DamageValues& DV) override {
+    hits.push_back(DV);
+    return lands;
+  }
   std::vector<DamageValues> hits;
+  bool lands = true;
 };
 PT_REGISTER_COMPONENT(BiteTarget);
 
@@ -50,7 +54,7 @@ class AttackTriggerTest : public DogWorld {
     return o->AddComponent<CornController>();
   }
   bool Carried(const CornController& toy) {
-    return toy.GetTransform().Parent() == &mouth->GetTransform() && !toy.coll->IsEnabled() &&
+    return toy.GetTransform().Parent() == mouth->hornParent.Get() && !toy.coll->IsEnabled() &&
            toy.rigid->isKinematic && !toy.rigid->useGravity;
   }
   PlayerAttackTrigger* mouth = nullptr;
@@ -58,7 +62,12 @@ class AttackTriggerTest : public DogWorld {
 
 TEST_F(AttackTriggerTest, BitesOnlyInAttackStatesWithTheDogsStrengthTimesTheMultiplier) {
   EXPECT_EQ(mouth->myAnimal.Get(), move);
-  EXPECT_EQ(mouth->hornParent.Get(), &mouth->GetTransform());
+  // The trigger is its own child of the head; toys are held at the mouth beside it.
+  EXPECT_EQ(mouth->GetGameObject().Path(),
+            move->GetGameObject().Path() + "/Body/Head/MouthTrigger");
+  ASSERT_NE(mouth->hornParent.Get(), nullptr);
+  EXPECT_EQ(mouth->hornParent->GetGameObject().Path(),
+            move->GetGameObject().Path() + "/Body/Head/Mouth");
   for (float multiplier : {1.0f, 0.5f}) {
     SCOPED_TRACE(multiplier);
     mouth->damageMultiplier = multiplier;
@@ -93,6 +102,30 @@ TEST_F(AttackTriggerTest, BitesOnlyInAttackStatesWithTheDogsStrengthTimesTheMult
   Release(2);
   Frames(3);
   EXPECT_TRUE(sensor->hits.empty());
+}
+
+// Teeth snap on the mouth's own source for a bite that lands, never for one warded off.
+TEST_F(AttackTriggerTest, TeethSnapOnlyWhenTheBiteLands) {
+  ASSERT_NE(mouth->biteAudio.Get(), nullptr);
+  ASSERT_NE(mouth->biteClip, nullptr);
+  for (bool lands : {true, false}) {
+    SCOPED_TRACE(lands);
+    BiteTarget* animal = Animal();
+    animal->lands = lands;
+    Frames(2);
+    Release(2);
+    for (int i = 0; i < 5 && animal->hits.empty(); ++i) Frames(1);
+    ASSERT_FALSE(animal->hits.empty());
+    const auto snaps = mouth->biteAudio->OneShotClips();
+    if (lands) {
+      ASSERT_FALSE(snaps.empty());
+      for (const auto& clip : snaps) EXPECT_EQ(clip, mouth->biteClip);
+    } else {
+      EXPECT_TRUE(snaps.empty());
+    }
+    engine.Destroy(&animal->GetGameObject());
+    Frames(40);
+  }
 }
 
 TEST_F(AttackTriggerTest, RemembersTheLastToyInReachAndCarriesOneAtATime) {

@@ -101,20 +101,20 @@ TEST_F(WildAnimalTest, BarFillsAtCreationAndGuardsIgnoreHits) {
   o->SetActive(true);  // created now, with the bar set
   EXPECT_FLOAT_EQ(slider->maxValue, 30);
 
-  animal->getDamaged(DamageValues(Vec3(0), 10));
+  EXPECT_TRUE(animal->getDamaged(DamageValues(Vec3(0), 10)));
   EXPECT_TRUE(animal->isTakingDamage);
-  animal->getDamaged(DamageValues(Vec3(0), 10));  // inside the window: nothing
+  EXPECT_FALSE(animal->getDamaged(DamageValues(Vec3(0), 10)));  // inside the window: nothing
   EXPECT_FLOAT_EQ(animal->life, 20.7f);
   Seconds(0.6);
   EXPECT_FALSE(animal->isTakingDamage);
   animal->inmune = true;
-  animal->getDamaged(DamageValues(Vec3(0), 10));
+  EXPECT_FALSE(animal->getDamaged(DamageValues(Vec3(0), 10)));
   EXPECT_FLOAT_EQ(animal->life, 20.7f);
   animal->inmune = false;
-  animal->getDamaged(DamageValues(Vec3(0), 20.7f));  // exactly 0 counts as death
+  EXPECT_TRUE(animal->getDamaged(DamageValues(Vec3(0), 20.7f)));  // exactly 0 counts as death
   EXPECT_TRUE(animal->Death);
   Seconds(0.6);
-  animal->getDamaged(DamageValues(Vec3(0), 10));  // the dead take nothing
+  EXPECT_FALSE(animal->getDamaged(DamageValues(Vec3(0), 10)));  // the dead take nothing
   EXPECT_FLOAT_EQ(animal->life, 0);
 }
 
