@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/state/AudioManager.h"
@@ -75,8 +76,10 @@ void ToyFrisbee::TouchMove(const pt::Vec3& move) {
     const pt::Vec2 pointer = GetEngine().GetService<pt::Input>().MousePosition();
     const pt::Ray ray = camera->ScreenPointToRay(pointer);
     pt::RaycastHit hit;
-    if (pt::Physics::Raycast(ray.origin, ray.direction, &hit, pt::Physics::kInfinity,
-                             pt::kAllLayers, pt::QueryTriggerInteraction::Ignore) &&
+    // The player's dog, hidden while the game is on, may still stand where the frisbee lies.
+    const uint32_t notTheDog = ~(1u << pt::LayerMask::NameToLayer("Player"));
+    if (pt::Physics::Raycast(ray.origin, ray.direction, &hit, pt::Physics::kInfinity, notTheDog,
+                             pt::QueryTriggerInteraction::Ignore) &&
         hit.collider && hit.collider->GetGameObject().Name() == GetGameObject().Name() && !is_flay)
       is_move_frisbee = true;
   }

@@ -53,7 +53,9 @@ class Area:
         self.lane = lane
         self.templates = {"Terrain": self.terrain.template}
         self.places = []
+        self.roots = []  # more objects at the scene's root, after the quest screen
         self.quests = []
+        self.on_their_own = set()  # quests the explorer's quest does not wait for
         self.keeper = None
 
     # -- placing ------------------------------------------------------------------------------
@@ -69,6 +71,10 @@ class Area:
 
     def add(self, *objects):
         self.places.extend(objects)
+
+    def kit_on_ground(self):
+        """The kit as the town's modules take it (`mk`), with this area's ground."""
+        return _OnGround(self.height_at)
 
     def in_lane(self, x, z, margin=3.0):
         """Whether (x, z) lies in the open lane ahead of the spawn (or just behind it)."""
@@ -98,12 +104,19 @@ class Area:
 
     def quest(self, qid, title, text, target, conditions, pay, start="WaitingToStart"):
         """A quest offered by the keeper. `conditions`: (message, parameter, count, text)."""
-        self.quests.append({
+        self.add_quest({
             "id": qid, "title": title, "description": text, "target": target,
             "startState": start, "maxAcceptances": 1,
             "conditions": [{"message": m, "parameter": p, "count": n, "text": t}
                            for m, p, n, t in conditions],
             "failOn": [], "onSuccess": coins(pay), "onFailure": []})
+
+    def add_quest(self, quest, explorer=True):
+        """A quest (as stored) offered by the keeper; with `explorer` False the explorer's
+        quest does not wait for it (one that can be lost and tried again)."""
+        self.quests.append(quest)
+        if not explorer:
+            self.on_their_own.add(quest["id"])
 
     def visit_quest(self, qid, title, text, target, place, condition, pay):
         self.quest(qid, title, text, target, [(VISIT, place, 1, condition)], pay)
@@ -115,7 +128,8 @@ class Area:
 
     def quest_file(self):
         quests = list(self.quests)
-        done = [{"questDone": q["id"], "text": q["title"]} for q in quests]
+        done = [{"questDone": q["id"], "text": q["title"]} for q in quests
+                if q["id"] not in self.on_their_own]
         quests.append({
             "id": self.name + "Explorer", "title": self.name + " explorer",
             "description": "Do every errand here for " + self.keeper[2] + ".",
@@ -207,7 +221,7 @@ class Area:
                 {"type": "SaveQuest", "fields": {"database": {"ref": "quests"},
                                                  "ResetQuests": reset}}]},
             {"name": "QuestUI", "template": "Quest/QuestUI"},
-        ]
+        ] + self.roots
         return {"objects": objects}
 
     def outputs(self):
@@ -216,6 +230,16 @@ class Area:
         for tname, make in self.templates.items():
             files[os.path.join("assets", "templates", self.name, tname + ".json")] = make()
         return {path: kit.dumps(data) + "\n" for path, data in files.items()}
+
+
+class _OnGround:
+    """scene_kit with a `height_at` of one area's ground."""
+
+    def __init__(self, height_at):
+        self.height_at = height_at
+
+    def __getattr__(self, name):
+        return getattr(kit, name)
 
 
 # ---------------------------------------------------------------------------------------------

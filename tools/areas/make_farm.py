@@ -25,7 +25,8 @@ SPAWN = (0.0, -44.0)
 POND = (-46.0, -30.0)
 BARN = (-20.0, 22.0)
 HOUSE = (20.0, 24.0)
-PEN = (-46.0, 40.0)  # centre of the sheep pen, 20 m square
+PEN = (-46.0, 40.0)  # centre of the sheep pen, 20 m square, its gate in the south side
+HERDED = ("Animal", "Pen")  # what the pen's fold sends for the sheep driven in
 HAY = (-8.0, 6.0)  # the hay stack beside the barn
 
 RED_BARN = "#C8423B"
@@ -238,7 +239,6 @@ def yard():
     kids.append(a.zone("HayTopZone", "HayTop", HAY[0] + 1.7, HAY[1] + 0.75, (1.6, 1.2, 1.2),
                        y=a.height_at(*HAY) + 2.6))
     kids.append(a.zone("BarnZone", "Barn", BARN[0], BARN[1] - 7, (6, 3, 3)))
-    kids.append(a.zone("StallZone", "Stall", 7, -12, (4, 3, 4)))
     kids.append(a.fence_line("YardFenceWest", -26, -6, -26, 10, section="Town/Fence",
                              post="Town/FencePost"))
     kids.append(a.fence_line("YardFenceEast", 26, -6, 40, -6, section="Town/Fence",
@@ -329,19 +329,21 @@ def pen():
             a.fence_line("FenceWest", x - 10, z + 10, x - 10, z - 10, section="Town/Fence",
                          post="Town/FencePost"),
             a.inst("Trough", x + 4, z + 6, name="Trough"),
-            a.zone("PenZone", "Pen", x, z, (18, 3, 18))]
+            # The fold counts the first sheep driven in while it runs from the dog.
+            {"name": "Fold", "layer": "Trigger",
+             "position": kit.r3((x, a.height_at(x, z), z)), "components": [
+                 {"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, 1.5, 0],
+                                                    "size": [18, 3, 18]}},
+                 {"type": "QuestSend", "fields": {
+                     "wildAniaml": {"path": "SheepPen/Sheep/Sheep0",
+                                    "component": "SceneWildAnimalAction"},
+                     "tiggerLayer": ["Enemy"], "value": 5, "score": 25}},
+                 ak.sender(*HERDED)]}]
     spots = [(-24, 58), (-14, 50), (-30, 66), (-20, 70)]
     kids.append(group("Spots", [a.spot("Sheep%d" % i, px, pz) for i, (px, pz) in
                                 enumerate(spots)]))
     kids.append(group("Sheep", [a.inst("Animals/Sheep", px, pz, i * 70.0, name="Sheep%d" % i)
                                 for i, (px, pz) in enumerate(spots)]))
-    # The pen counts the first sheep driven in while it runs from the dog.
-    for o in kids:
-        if o.get("name") == "PenZone":
-            o["components"] += [{"type": "QuestSend", "fields": {
-                "wildAniaml": {"path": "SheepPen/Sheep/Sheep0",
-                               "component": "SceneWildAnimalAction"},
-                "tiggerLayer": ["Enemy"], "value": 5, "score": 25}}]
     return group("SheepPen", kids)
 
 
@@ -390,14 +392,19 @@ AREA.visit_quest("FarmPond", "Duck dip", "Swim with the ducks in the pond, west 
 AREA.visit_quest("FarmScarecrow", "Say hello to the scarecrow", "Find the scarecrow in the "
                  "striped fields, east of the track.", "Fields/Scarecrow", "Scarecrow",
                  "Visit the scarecrow", 15)
-AREA.visit_quest("FarmPen", "Check the sheep pen", "See that the sheep pen in the north-west is "
-                 "in order.", "SheepPen/Trough", "Pen", "Step into the pen", 10)
+AREA.quest("FarmPen", "Shepherd dog", "A sheep is grazing outside the pen in the north-west: "
+           "run at it from behind so that it flees through the gate into the pen.",
+           "SheepPen/Sheep/Sheep0", [HERDED + (1, "Drive a sheep into the pen")], 25)
 AREA.visit_quest("FarmOrchard", "Apple hunt", "Sniff round the orchard north of the farmhouse.",
                  "Orchard/Tree8", "Orchard", "Explore the orchard", 10)
-AREA.visit_quest("FarmStall", "Fresh vegetables", "Visit the vegetable stall by the track.",
-                 "Yard/VegetableStall", "Stall", "Reach the stall", 10)
+AREA.quest("FarmStall", "Fresh vegetables", "Harness the delivery sled by the vegetable stall "
+           "on the track, then tap a basket and buy a vegetable to load on it.",
+           "Yard/Market/Sled", [("Buy", "Vegetable", 1, "Buy a vegetable")], 15)
 
 ak.add_bones(AREA, [(-14, -20), (41, -36), (-30, 28), (20, 40), (-36, -8), (0, 34)])
+AREA.quest("FarmTractor", "Bumper tractor", "The old tractor in the yard is for scrap: ram it "
+           "until it falls apart.", "Yard/Tractor", [("Destroy", "Car", 1, "Wreck the tractor")],
+           20)
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -3,19 +3,23 @@
 (templates/Meadow/).
 
 Rolling grass full of flowers, a stream with a footbridge from north to south, a windmill on
-its hill, a picnic spot under the trees, the ball court and the frisbee lawn, and a hollow log
-where rabbits and foxes live. The dog starts on the path in the south-west looking north-east.
+its hill, a picnic spot under the trees, the ball court with the town's hoop lane and a time
+bomb beside it, the frisbee lawn with the town's frisbee and pup, and a hollow log where rabbits
+and foxes live. The dog starts on the path in the south-west looking north-east.
 
     python3 tools/areas/make_meadow.py [--check]
 """
 
 import math
+import os
 import random
 import sys
 
-import area_kit as ak
-import scene_kit as kit
-from scene_kit import box, box_collider, flat, group, shape, template
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "town"))
+import area_kit as ak  # noqa: E402
+import scene_kit as kit  # noqa: E402
+import town_games as games  # noqa: E402  (the town's hoop lane, frisbee lawn and time bomb)
+from scene_kit import box, box_collider, flat, group, shape, template  # noqa: E402
 
 HALF = 84.0
 SPAWN = (-40.0, -40.0)
@@ -23,7 +27,11 @@ STREAM_X = 20.0  # the stream's middle wanders round this line, running north to
 STREAM_HALF = 5.0  # half its width at the water line
 MILL = (-44.0, 42.0)
 COURT = (46.0, -36.0)
+COURT_LANE = (46.0, -39.0)  # the hoop lane's cradle, the lane running north from it
+BOMB = (60.0, -24.0)
 LAWN = (-8.0, -2.0)
+LAWN_SIZE = (30.0, 24.0)
+LAWN_THROW = (-8.0, -11.0)
 PICNIC = (48.0, 34.0)
 
 MEADOW_GRASS = "#8FCF5F"
@@ -196,18 +204,26 @@ def court():
             a.inst("Hoop", x - 10, z, 90, name="HoopWest"),
             a.inst("Hoop", x + 10, z, -90, name="HoopEast"),
             a.zone("CourtZone", "Court", x, z, (20, 3, 12))]
-    for i, dx in enumerate((-6, 0, 6)):
+    for i, dx in enumerate((-7, 7)):
         kids.append(a.inst("Town/Bench", x + dx, z - 9, 0, name="Bench%d" % i))
-    kids.append(group("Spots", [a.spot("BallGame", x, z), a.spot("Bomb", x + 14, z + 12)]))
+    spots = [a.spot("BallGame", *COURT_LANE), a.spot("Bomb", *BOMB)]
+    kids.append(group("Spots", spots))
+    # The town's hoop lane across the middle, its counter facing the benches, and the bomb.
+    mk = a.kit_on_ground()
+    kids.append(dict(games.ball_court(mk, COURT_LANE), name="BallGame"))
+    kids.append(games.bomb(mk, BOMB))
     return group("BallCourt", kids)
 
 
 def lawn():
     a = AREA
     x, z = LAWN
-    kids = [flat("Lawn", x, z, 30, 24, MEADOW_DEEP, top=0.04),
+    kids = [flat("Lawn", x, z, LAWN_SIZE[0], LAWN_SIZE[1], MEADOW_DEEP, top=0.04),
             a.zone("LawnZone", "Lawn", x, z, (28, 3, 22))]
-    kids.append(group("Spots", [a.spot("FrisbeeLawn", x, z), a.spot("Frisbee", x - 10, z - 8)]))
+    kids.append(group("Spots", [a.spot("FrisbeeLawn", x, z), a.spot("Frisbee", *LAWN_THROW)]))
+    # The town's frisbee game: from the mark at the south end, throw north over the lawn.
+    kids.append(dict(games.frisbee_lawn(a.kit_on_ground(), LAWN, LAWN_THROW, LAWN_SIZE),
+                     name="FrisbeeGame"))
     return group("FrisbeeLawn", kids)
 
 
@@ -291,6 +307,15 @@ AREA.visit_quest("MeadowBurrow", "Who lives in the log?", "Sniff at the hollow l
                  "Find the hollow log", 15)
 
 ak.add_bones(AREA, [(-8, 12), (34, -10), (-40, 30), (46, -24), (54, 28), (-60, -40)])
+
+# The bomb's errand, as the town's: it can be lost and tried again, so the explorer's quest
+# does not wait for it.
+AREA.add_quest(dict(games.QUEST, id="MeadowBomb", target="BallCourt/Bomb",
+                    description="A bomb is ticking beside the ball court. Reach it before the "
+                                "clock runs out and cut the right wire.",
+                    onFailure=[{"post": "Reset", "parameter": "Failed", "value": "MeadowBomb"}]),
+               explorer=False)
+AREA.roots.append(games.bomb_canvas(AREA.kit_on_ground()))
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -126,6 +126,12 @@ def campfire_template():
                 "startColor": [1.0, 0.75, 0.25, 0.95], "endColor": [1.0, 0.3, 0.1, 0.0],
                 "gravityModifier": -0.1, "emissionRate": 28, "coneAngle": 14,
                 "shapeRadius": 0.25, "maxParticles": 40}}]},
+        # Warm light on the snow round the fire, never quite steady.
+        {"name": "Light", "position": [0, 1.0, 0], "components": [
+            {"type": "Light", "fields": {"type": 2, "color": "#FFB366", "intensity": 1.4,
+                                         "range": 10}},
+            {"type": "FlickerLight", "fields": {"MinLightIntensity": 0.9,
+                                                "MaxLightIntensity": 1.8}}]},
     ]
     for i, (x, z, yaw) in enumerate([(0, 2.6, 0), (2.4, -1.2, 120), (-2.4, -1.2, -120)]):
         kids.append(shape("Seat%d" % i, "Cylinder", (x, 0.3, z), (0.55, 1.0, 0.55), LOG,
@@ -258,8 +264,10 @@ def woods():
 
 
 def snow():
+    """The falling snow; the group is marked for the systems that dress a snowy scene."""
     return group("Snow", [ak.snowfall("Snowfall%d" % i, x, z, 34)
-                          for i, (x, z) in enumerate([(0, -30), (-40, 10), (40, 10), (0, 40)])])
+                          for i, (x, z) in enumerate([(0, -30), (-40, 10), (40, 10), (0, 40)])],
+                 components=[{"type": "GlobalSnowIntegration"}])
 
 
 AREA.add(sled_run(), lake(), cabin(), snowmen(), woods(), snow())
@@ -278,6 +286,8 @@ AREA.visit_quest("SnowSnowmen", "The snowman gang", "Visit the snowmen standing 
                  "the slope.", "Snowmen/Snowman0", "Snowmen", "Meet the snowmen", 10)
 
 ak.add_bones(AREA, [(0, 40), (-44, -8), (34, -20), (-22, 12), (10, -14), (-10, 56)])
+AREA.quest("SnowSled", "Sled ride", "Harness the sled at the foot of the slope and pull it "
+           "through the snow.", "SledRun/Sled", [("Mount", "Sled", 1, "Harness the sled")], 15)
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -212,7 +212,7 @@ def panel_canvas(name, components, children, oid):
         {"type": "RectTransform"}] + list(components), "children": list(children)}
 
 
-def court_panel(mk):
+def court_panel(mk, spot=COURT_SPOT):
     ink = mk.INK
     kids = [
         quests.ui("Score", (0.5, 1), (0, -20), (460, 70), [quests.image("#FFF8ECE6", 16)], [
@@ -237,19 +237,20 @@ def court_panel(mk):
             "Voice": {"ref": "court_panel", "component": "AudioSource"},
             "cheerClip": "Audio/Cheer", "swishClip": "Audio/Swish",
             "ball": {"ref": "court_ball", "component": "ThrowControl"},
-            "cradle": mk.r3(court_world(mk, (0, BASE + BALL_R + 0.005, CRADLE_Z + BALL_R)))}}],
+            "cradle": mk.r3(court_world(mk, (0, BASE + BALL_R + 0.005, CRADLE_Z + BALL_R),
+                                        spot))}}],
         kids, "court_panel")
 
 
-def court_world(mk, local):
-    """A point of the court's frame in the town (the court is not turned)."""
-    gx, gz = COURT_SPOT
+def court_world(mk, local, spot=COURT_SPOT):
+    """A point of the frame of the court at `spot` in the world (the court is not turned)."""
+    gx, gz = spot
     return (gx + local[0], mk.height_at(gx, gz) + local[1], gz + local[2])
 
 
-def ball_court(mk):
-    """Park/BallCourt: an arcade hoop lane, entered from the counter at its south end."""
-    gx, gz = COURT_SPOT
+def ball_court(mk, spot=COURT_SPOT):
+    """Park/BallCourt: an arcade hoop lane at `spot`, entered from the counter at its south end."""
+    gx, gz = spot
     cam = COURT_CAMERA
     rest = (0, BASE + BALL_R + 0.005, CRADLE_Z + BALL_R)
     ball = basketball(mk, "Ball", rest, oid="court_ball", components=[
@@ -279,7 +280,7 @@ def ball_court(mk):
                                                       "nearClipPlane": 0.05,
                                                       "farClipPlane": 300}},
                         {"type": "AudioListener"}]},
-        court_panel(mk), ball, confetti]}
+        court_panel(mk, spot), ball, confetti]}
     rack = {"name": "Rack", "position": mk.r3((LANE_HALF + 0.7, 0, LANE_BACK - 1.2)), "children": [
         mk.box("Stand", (0, 0.35, 0), (0.5, 0.7, 0.35), mk.WOOD),
         mk.box("Tray", (0, 0.72, 0), (0.6, 0.04, 0.45), mk.WOOD_LIGHT),
@@ -307,12 +308,12 @@ LAWN_THROW = (-46.0, 33.0)  # the camera stands here, looking north over the law
 LAWN_CAMERA = {"height": 1.6, "pitch": 20.0, "fov": 60}
 
 
-def back_position(mk):
+def back_position(mk, throw=LAWN_THROW):
     """Where the frisbee lies between throws: the lawn under the screen point (640, 90) of the
-    lawn camera (what ToyFrisbee.GetBackPosition finds)."""
+    lawn camera standing at `throw` (what ToyFrisbee.GetBackPosition finds)."""
     below = math.degrees(math.atan(0.75 * math.tan(math.radians(LAWN_CAMERA["fov"] / 2))))
     angle = math.radians(LAWN_CAMERA["pitch"] + below)
-    x, z = LAWN_THROW
+    x, z = throw
     return (x, 0.05, z + LAWN_CAMERA["height"] / math.tan(angle))
 
 
@@ -339,12 +340,13 @@ def selected_look():
     return look
 
 
-def frisbee_lawn(mk):
-    """Park/FrisbeeLawn: drag the frisbee up and let go; a pup fetches it."""
-    cx, cz = LAWN_CENTRE
-    tx, tz = LAWN_THROW
+def frisbee_lawn(mk, centre=LAWN_CENTRE, throw=LAWN_THROW, size=LAWN_SIZE):
+    """Park/FrisbeeLawn: drag the frisbee up and let go; a pup fetches it. The lawn of `size`
+    lies round `centre` (on level ground), the throwing mark at `throw` faces north."""
+    cx, cz = centre
+    tx, tz = throw
     ground = mk.height_at(tx, tz)
-    back = back_position(mk)
+    back = back_position(mk, throw)
     cam = LAWN_CAMERA
     pup = {"id": "lawn_pup", "name": "Pup", "position": mk.r3((back[0] + 1.7, ground, back[2] + 2.2)),
            "euler": [0, -140, 0],
@@ -385,7 +387,7 @@ def frisbee_lawn(mk):
         p = o["position"]
         o["position"] = mk.r3((p[0] - cx, p[1], p[2] - cz))
     floor = {"id": "lawn_floor", "name": "Floor", "position": [0, -0.05, 0],
-             "components": [mk.box_collider((0, 0, 0), (LAWN_SIZE[0], 0.1, LAWN_SIZE[1]))]}
+             "components": [mk.box_collider((0, 0, 0), (size[0], 0.1, size[1]))]}
     stand = {"name": "ThrowMark", "position": mk.r3((tx - cx, 0, tz - cz + 1.5)), "children": [
         mk.box("Mat", (0, 0.02, 0), (1.4, 0.04, 0.9), mk.PATH, shadows=False)]}
     return {"id": "frisbeelawn", "name": "FrisbeeLawn", "layer": "Trigger",
@@ -440,10 +442,10 @@ def add_quest(scene, quest_file):
     offers.insert(offers.index(quests.VISITS[-1][0]) + 1, QUEST["id"])
 
 
-def bomb(mk):
-    """Fairground/Bomb: a cartoon bomb with a lit fuse, a clock on its top and a warning
-    light that blinks in the last 30 seconds."""
-    x, z = BOMB_SPOT
+def bomb(mk, spot=BOMB_SPOT):
+    """Fairground/Bomb: a cartoon bomb at `spot` with a lit fuse, a clock on its top and a
+    warning light that blinks in the last 30 seconds."""
+    x, z = spot
     s, b = mk.shape, mk.box
     light = {"id": "bomb_light", "name": "RedLight", "position": [0.3, 0.86, -0.05],
              "components": [{"type": "Animator", "enabled": False,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,9 +204,14 @@ TEST_P(AreaTest, NothingFlungAtTheEdgesLeavesTheArea) {
   }
 }
 
+// The errands done by playing (herding, ramming, buying, harnessing, defusing): AreaPlayTest
+// plays each of them.
+const std::set<std::string> kPlayed = {"FarmPen", "FarmStall", "FarmTractor", "SnowSled",
+                                       "MeadowBomb"};
+
 // Every errand can be done: its target is in the scene, the keeper offers it, and the dog
-// arriving at its place completes it; with all done the explorer's quest is done too, and the
-// states are saved under the scene's own keys.
+// arriving at its place completes it (or, for one that is played, it is set done); with all
+// done the explorer's quest is done too, and the states are saved under the scene's own keys.
 TEST_P(AreaTest, EveryQuestsPlaceCompletesItAndTheStatesAreSavedPerScene) {
   const std::string scene = GetParam().scene;
   auto& quests = pt::QuestSystem::Of(engine);
@@ -224,6 +230,10 @@ TEST_P(AreaTest, EveryQuestsPlaceCompletesItAndTheStatesAreSavedPerScene) {
   const pt::Quest* explorer = list.back();
   for (const pt::Quest* q : list) {
     if (q == explorer) continue;
+    if (kPlayed.count(q->id)) {
+      ASSERT_TRUE(quests.SetState(q->id, pt::QuestState::Successful));
+      continue;
+    }
     ASSERT_EQ(q->conditions.size(), 1u) << q->id;
     const pt::QuestCondition& c = q->conditions[0];
     const std::vector<GameObject*> places = Places(c.message, c.parameter);
