@@ -211,7 +211,8 @@ def court():
     # The town's hoop lane across the middle, its counter facing the benches, and the bomb.
     mk = a.kit_on_ground()
     kids.append(dict(games.ball_court(mk, COURT_LANE), name="BallGame"))
-    kids.append(games.bomb(mk, BOMB))
+    # Its clock and its sign turned to the court, where the dog comes from.
+    kids.append(dict(games.bomb(mk, BOMB), euler=[0, ak.yaw_towards(*BOMB, *COURT), 0]))
     return group("BallCourt", kids)
 
 
