@@ -13,9 +13,10 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from viewpoint import render_view
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SIZE = "512x288"
@@ -51,28 +52,11 @@ def main():
             scene_file = os.path.join(assets, "scenes", name + ".json")
             with open(scene_file, encoding="utf-8") as f:
                 scene = json.load(f)
-            pos, euler, fov = VIEWS[name]
-            objects = []
-            for o in scene["objects"]:
-                if o.get("name") in LEFT_OUT:
-                    continue
-                if o.get("name") == "Main Camera":
-                    o = dict(o, position=pos, euler=euler)
-                    o["components"] = [{"type": "Camera",
-                                        "fields": {"fieldOfView": fov, "farClipPlane": 600}}]
-                objects.append(o)
-            with open(scene_file, "w", encoding="utf-8") as f:
-                json.dump({"objects": objects}, f)
             out = os.path.join(args.out, name + ".png")
-            env = dict(os.environ, PAWTOWN_ASSETS=assets, SDL_VIDEODRIVER="offscreen",
-                       SDL_AUDIODRIVER="dummy")
-            run = subprocess.run([program, "--scene", name, "--frames", str(args.frames),
-                                  "--screen", SIZE, "--screenshot", out,
-                                  "--data-dir", os.path.join(tmp, "data")],
-                                 env=env, capture_output=True, text=True)
-            if run.returncode != 0:
-                print(run.stdout + run.stderr, file=sys.stderr)
-                return run.returncode
+            status = render_view(program, assets, name, scene, VIEWS[name], out, args.frames,
+                                 lambda n: n in LEFT_OUT, SIZE)
+            if status != 0:
+                return status
             print(out)
     return 0
 

@@ -11,9 +11,11 @@ import argparse
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "areas"))
+from viewpoint import render_view  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -60,26 +62,11 @@ def main():
         with open(scene_file, encoding="utf-8") as f:
             scene = json.load(f)
         for name in args.view or sorted(VIEWS):
-            pos, euler, fov = VIEWS[name]
-            objects = []
-            for o in scene["objects"]:
-                if o.get("name", "").startswith("CameraDriven"):
-                    continue
-                if o.get("name") == "Main Camera":
-                    o = dict(o, position=pos, euler=euler)
-                    o["components"] = [{"type": "Camera",
-                                        "fields": {"fieldOfView": fov, "farClipPlane": 600}}]
-                objects.append(o)
-            with open(scene_file, "w", encoding="utf-8") as f:
-                json.dump({"objects": objects}, f)
             out = os.path.join(args.out, "town-%s.png" % name)
-            env = dict(os.environ, PAWTOWN_ASSETS=assets, SDL_VIDEODRIVER="offscreen")
-            run = subprocess.run([program, "--scene", "Town", "--frames", str(args.frames),
-                                  "--screenshot", out, "--data-dir", os.path.join(tmp, "data")],
-                                 env=env, capture_output=True, text=True)
-            if run.returncode != 0:
-                print(run.stdout + run.stderr, file=sys.stderr)
-                return run.returncode
+            status = render_view(program, assets, "Town", scene, VIEWS[name], out, args.frames,
+                                 lambda n: n.startswith("CameraDriven"))
+            if status != 0:
+                return status
             print(out)
     return 0
 
