@@ -3,7 +3,7 @@
 namespace pt::test::bot {
 
 const std::vector<Leg>& Legs() {
-  static const std::vector<Leg> legs = {FirstDay(), MarketAndCars()};
+  static const std::vector<Leg> legs = {FirstDay(), MarketAndCars(), StoreAndFarm(), Puzzle()};
   return legs;
 }
 

@@ -10,6 +10,10 @@ namespace pt::test::bot {
 Leg FirstDay();
 // The market's sled, a vegetable bought for it, a parked car rammed.
 Leg MarketAndCars();
+// The dog store (Shadow bought and chosen), the farm unlocked and played.
+Leg StoreAndFarm();
+// The puzzle: a picture opened, a piece moved, back to the menu.
+Leg Puzzle();
 
 const std::vector<Leg>& Legs();
 
