@@ -161,7 +161,8 @@ def hoop(mk):
                           (r * math.sin(a), y, RING_Z + r * math.cos(a)),
                           (2 * math.pi * r / 12, 0.01, 0.01), NET,
                           euler=(0, math.degrees(a), 0), shadows=False))
-    kids.append({"name": "RingTrigger", "position": mk.r3((0, RING_Y, RING_Z)),
+    kids.append({"id": "court_ring_centre", "name": "RingTrigger",
+                 "position": mk.r3((0, RING_Y, RING_Z)),
                  "components": [{"type": "BoxCollider", "fields": {
                      "isTrigger": True, "size": [0.48, 0.06, 0.48]}}]})
     kids.append({"name": "NetTrigger", "position": mk.r3((0, RING_Y - 0.27, RING_Z)),
@@ -263,6 +264,8 @@ def ball_court(mk, spot=COURT_SPOT):
         {"type": "BallControl", "fields": {"ring": {"ref": "court_ring"},
                                            "whoosh": ["Audio/Whoosh", "Audio/WhooshHigh"]}},
         {"type": "ThrowControl", "fields": {"speed": THROW_SPEED}},
+        {"type": "HoopAssist", "fields": {
+            "target": {"ref": "court_ring_centre", "component": "Transform"}}},
         {"type": "ImpactSound", "fields": {"tags": ["ring", "floor", "Untagged"],
                                            "clips": ["Audio/Rim", "Audio/Bounce", "Audio/Bounce"]}}])
     confetti = {"id": "court_confetti", "name": "Confetti",

@@ -18,6 +18,7 @@
 #include "game/world/BombUI.h"
 #include "game/world/FrisbeeFetch.h"
 #include "game/world/FrisbeeScore.h"
+#include "game/world/HoopAssist.h"
 #include "game/world/ThemeEnterControl.h"
 #include "game/world/ThrowControl.h"
 #include "game/world/ToyFrisbee.h"
@@ -184,6 +185,59 @@ TEST_F(TownGames, ThePupWearsTheSelectedDogsLook) {
   PlayerPrefsKey::PlayerChange(5);
   Frames(1);
   ExpectSameLook(*spawner->player, pup->GetGameObject(), 5);
+}
+
+// Flicks from the cradle as a player makes them: how far up, how far sideways and over how
+// many frames (a quick flick or a slower push; the ball follows the finger meanwhile).
+struct Flick {
+  float up, side;
+  int frames;
+  const char* outcome;  // "clean", "goal" or "miss"
+};
+
+TEST_F(TownGames, FlicksNearTheRightStrengthScoreAndFarOffOnesMiss) {
+  auto* court = At<ThemeEnterControl>("Park/BallCourt");
+  ASSERT_TRUE(court);
+  court->Enter();
+  auto* thrower = At<ThrowControl>("Park/BallCourt/Play/Ball");
+  auto* score = At<BallCourtScore>("Park/BallCourt/Play/ScorePanel");
+  ASSERT_TRUE(thrower && score);
+  auto* body = thrower->GetComponent<Rigidbody>();
+  std::string outcome;
+  const int g =
+      BallControl::OnGoal.AddListener([&](bool clean) { outcome = clean ? "clean" : "goal"; });
+  const int f = BallControl::OnFail.AddListener([&] { outcome = "miss"; });
+  const Flick flicks[] = {
+      {200, 0, 4, "miss"},     // far too soft: short of the ring
+      {230, 0, 4, "miss"},     // still too soft for the assist
+      {270, 0, 4, "clean"},    // a little soft
+      {300, 0, 4, "clean"},    // the right strength, quick
+      {300, 0, 10, "clean"},   // the right strength, slower: the ball rises with the finger
+      {300, 80, 6, "clean"},   // a little to the right
+      {300, -80, 6, "clean"},  // a little to the left
+      {345, 0, 4, "clean"},    // a little hard
+      {400, 0, 4, "miss"},     // far too hard: off the board
+      {300, 200, 6, "miss"},   // far off to the side
+  };
+  for (const Flick& flick : flicks) {
+    SCOPED_TRACE(std::to_string(flick.up) + " up, " + std::to_string(flick.side) + " across, " +
+                 std::to_string(flick.frames) + " frames");
+    thrower->Reset();
+    thrower->GetTransform().SetPosition(score->cradle);
+    body->SetVelocity(Vec3(0));
+    Frames(30);  // at rest in the cradle
+    const Vec2 start(Camera::Main(engine)->WorldToScreenPoint(thrower->GetTransform().Position()));
+    outcome.clear();
+    Touch(start, TouchPhase::Began);
+    for (int i = 1; i < flick.frames; ++i)
+      Touch(start + Vec2(flick.side, flick.up) * (float(i) / flick.frames), TouchPhase::Moved);
+    Touch(start + Vec2(flick.side, flick.up), TouchPhase::Ended);
+    ASSERT_TRUE(thrower->isThrown);
+    for (int i = 0; i < 200 && outcome.empty(); ++i) Frames(1);
+    EXPECT_EQ(outcome, flick.outcome);
+  }
+  BallControl::OnGoal.RemoveListener(g);
+  BallControl::OnFail.RemoveListener(f);
 }
 
 }  // namespace
