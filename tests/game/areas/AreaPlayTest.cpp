@@ -231,6 +231,8 @@ TEST_F(AreaPlayTest, TheMeadowsHoopLaneScoresAStraightFlick) {
   Seconds(1.3);  // the ball settles in its cradle
   auto& ball = Get<ThrowControl>("BallCourt/BallGame/Play/Ball");
   auto& score = Get<BallCourtScore>("BallCourt/BallGame/Play/ScorePanel");
+  // A ball that ends a throw out of reach goes back to this court's cradle, where it lies now.
+  EXPECT_LT(glm::distance(score.cradle, ball.GetTransform().Position()), 0.05f);
   const Vec3 seen = Camera::Main(engine)->WorldToScreenPoint(ball.GetTransform().Position());
   EXPECT_NEAR(seen.x, 640, 10);
   EXPECT_NEAR(seen.y, 160, 10);
