@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import area_kit as ak  # noqa: E402
 import scene_kit as kit  # noqa: E402
 import town_games as games  # noqa: E402  (the town's hoop lane, frisbee lawn and time bomb)
+import town_rides  # noqa: E402  (the town's food bowl and dog bed)
 from scene_kit import box, box_collider, flat, group, shape, template  # noqa: E402
 
 HALF = 84.0
@@ -238,8 +239,11 @@ def picnic():
             a.inst("Town/TreeRound", x - 5, z + 5, name="Tree0"),
             a.inst("Town/TreeRound", x + 6, z + 6, 70, name="Tree1"),
             a.zone("PicnicZone", "Picnic", x, z, (7, 3, 6))]
-    kids.append(group("Spots", [a.spot("FoodBowl", x - 1.2, z - 0.5),
+    kids.append(group("Spots", [a.spot("FoodBowl", x - 1.2, z - 0.5,
+                                       y=a.height_at(x - 1.2, z - 0.5) + 0.05),  # on the blanket
                                 a.spot("Bed", x + 3.5, z - 2.5)]))
+    # The town's bowl on the blanket and its dog bed beside it: eat, and nap in the sun.
+    kids += town_rides.home(a.kit_on_ground(), kids, ("FoodBowl", "Bed"))
     return group("Picnic", kids)
 
 
@@ -317,6 +321,10 @@ AREA.add_quest(dict(games.QUEST, id="MeadowBomb", target="BallCourt/Bomb",
                     onFailure=[{"post": "Reset", "parameter": "Failed", "value": "MeadowBomb"}]),
                explorer=False)
 AREA.roots.append(games.bomb_canvas(AREA.kit_on_ground()))
+AREA.quest("MeadowLunch", "Picnic lunch", "Eat from the bowl on the picnic blanket across the "
+           "stream.", "Picnic/FoodBowlSpot", [("Eat", "Bowl", 1, "Eat from the bowl")], 10)
+AREA.quest("MeadowNap", "Nap in the sun", "Curl up in the dog bed beside the picnic blanket.",
+           "Picnic/BedSpot", [("Sleep", "Bed", 1, "Have a nap")], 10)
 
 if __name__ == "__main__":
     sys.exit(kit.run(AREA.outputs, __doc__.splitlines()[0]))

@@ -90,10 +90,13 @@ HOME_SPOTS = [
 ]
 
 
-def home(mk, kids):
-    """The four activity spots, each at its marker among the zone's `Spots`."""
+def home(mk, kids, names=None):
+    """The four activity spots (or those of `names`), each at its marker among the zone's
+    `Spots`."""
     out = []
     for name, action, seconds, control, animator, model, side, quest in HOME_SPOTS:
+        if names is not None and name not in names:
+            continue
         x, y, z = spot_of(kids, name)
         oid = "spot_" + name
         model_obj = {"id": oid + "_model", "name": "Model", "children": model()}

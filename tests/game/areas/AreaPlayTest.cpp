@@ -1,8 +1,8 @@
 // The areas' errands that are played, not just reached: herding the farm's sheep into its
 // pen, ramming the tractor, buying a vegetable for the delivery sled, harnessing the
-// snowfield's sled, and the meadow's time bomb, hoop lane and frisbee lawn. Each is played as
-// the player would (the dog driven by the stick, the HUD's buttons, touches) and ends with the
-// errand done and paid.
+// snowfield's sled, and the meadow's time bomb, picnic bowl and bed, hoop lane and frisbee
+// lawn. Each is played as the player would (the dog driven by the stick, the HUD's buttons,
+// touches) and ends with the errand done and paid.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -26,6 +26,7 @@
 #include "game/world/CarBreakable.h"
 #include "game/world/FrisbeeFetch.h"
 #include "game/world/FrisbeeScore.h"
+#include "game/world/InDoorControl.h"
 #include "game/world/QuestSend.h"
 #include "game/world/SceneWildAnimalAction.h"
 #include "game/world/SledControl.h"
@@ -221,6 +222,30 @@ TEST_F(AreaPlayTest, TheMeadowsBombOpensItsWiresForTheDogAndTheBlueOneDefusesIt)
   EXPECT_TRUE(Device().TouchControls());
   EXPECT_EQ(State(), QuestState::Successful);
   EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + pay);
+}
+
+TEST_F(AreaPlayTest, AtTheMeadowsPicnicTheDogEatsFromTheBowlAndNapsInTheBed) {
+  struct Case {
+    const char* quest;
+    const char* spot;
+    int action;  // the HUD's action button: 0 eat, 1 sleep
+  };
+  for (const Case& c :
+       {Case{"MeadowLunch", "Picnic/FoodBowlSpot", 0}, Case{"MeadowNap", "Picnic/BedSpot", 1}}) {
+    SCOPED_TRACE(c.quest);
+    Play("Meadow", c.quest);
+    auto& spot = Get<InDoorControl>(c.spot);
+    const int coins = PlayerPrefsKey::GetGameCoins();
+    Teleport(spot.GetTransform().Position() + Vec3(0.4f, 0.3f, 0), 0);
+    ASSERT_EQ(hud->IndoorControl.Get(), &spot);
+    ASSERT_TRUE(Shown(c.action == 0 ? hud->EatButton : hud->SleepButton));
+    hud->InDoorAction(c.action);
+    ASSERT_TRUE(spot.IsPlay);
+    for (int i = 0; i < 300 && spot.IsPlay; ++i) engine.Frame();
+    EXPECT_FALSE(spot.IsPlay);
+    EXPECT_EQ(State(), QuestState::Successful);
+    EXPECT_EQ(PlayerPrefsKey::GetGameCoins(), coins + pay);
+  }
 }
 
 TEST_F(AreaPlayTest, TheMeadowsHoopLaneScoresAStraightFlick) {

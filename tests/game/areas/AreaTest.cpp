@@ -204,10 +204,11 @@ TEST_P(AreaTest, NothingFlungAtTheEdgesLeavesTheArea) {
   }
 }
 
-// The errands done by playing (herding, ramming, buying, harnessing, defusing): AreaPlayTest
+// The errands done by playing (herding, ramming, buying, harnessing, defusing, eating,
+// napping): AreaPlayTest
 // plays each of them.
-const std::set<std::string> kPlayed = {"FarmPen", "FarmStall", "FarmTractor", "SnowSled",
-                                       "MeadowBomb"};
+const std::set<std::string> kPlayed = {"FarmPen",    "FarmStall",   "FarmTractor", "SnowSled",
+                                       "MeadowBomb", "MeadowLunch", "MeadowNap"};
 
 // Every errand can be done: its target is in the scene, the keeper offers it, and the dog
 // arriving at its place completes it (or, for one that is played, it is set done); with all
