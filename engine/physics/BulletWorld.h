@@ -62,6 +62,26 @@ class Bullet {
     // so a town of thousands of props costs nothing while they stand still.
     world.setForceUpdateAllAabbs(false);
   }
+  // Colliders' own objects (static props, triggers, controllers) live in the broadphase only,
+  // outside the world's list of objects: Bullet walks that list several times a step (bounds,
+  // kinematic state, islands) and these need none of it, their bounds being refreshed by the
+  // physics world whenever they move. Contacts, pairs and queries find them through the
+  // broadphase as usual.
+  void AddLoose(btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setBroadphaseHandle(broadphase.createProxy(lo, hi, o.getCollisionShape()->getShapeType(), &o,
+                                                 btBroadphaseProxy::DefaultFilter,
+                                                 btBroadphaseProxy::AllFilter, &dispatcher));
+    world.updateSingleAabb(&o);  // with the contact margin, as Bullet's own objects
+  }
+  void RemoveLoose(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    broadphase.destroyProxy(proxy, &dispatcher);
+    o.setBroadphaseHandle(nullptr);
+  }
   ~Bullet() {
     // Anything still added belongs to components that outlive the world; take it out first.
     for (int i = world.getNumConstraints() - 1; i >= 0; --i)

@@ -75,7 +75,7 @@ class Collider : public Component {
   uint32_t serial_ = 0;  // creation order in the world: events go out in this order
   int slot_ = -1;        // index in the world's collider list
   bool queued_ = false;  // in the world's list of colliders to sync
-  bool polled_ = false;  // in the world's list of colliders synced every time (body parts)
+  bool polled_ = false;  // in the world's list of colliders synced every time (controllers)
   std::unique_ptr<btCollisionShape> shape_;    // built for appliedScale_
   std::unique_ptr<btCollisionObject> object_;  // own object (static, trigger, controller)
   std::unique_ptr<physics::Proxy> proxy_;
@@ -83,6 +83,7 @@ class Collider : public Component {
   bool live_ = false;          // enabled on an active, living object at the last sync
   bool part_ = false;          // a solid shape inside body_'s compound
   bool inWorld_ = false;       // own object added to the Bullet world
+  bool awake_ = false;         // own object in the world's list of awake objects
   Signature applied_{};
   bool shapeBuilt_ = false;  // BuildShape ran for applied_ and appliedScale_
   Vec3 appliedScale_{0};

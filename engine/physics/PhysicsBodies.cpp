@@ -55,6 +55,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     if (!b.appliedKinematic_ || !b.inWorld_) b.body_->setInterpolationWorldTransform(pose);
     b.seenVersion_ = tr.Version();
     if (!b.appliedKinematic_ && moved) b.body_->activate(true);
+    if (b.appliedKinematic_) WakeKinematic(b);
   }
   if (!b.inWorld_)
     AddBody(b);
@@ -117,7 +118,11 @@ void PhysicsWorld::ApplyBodyState(Rigidbody& b, bool force) {
     if (b.isKinematic) {
       body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
       body.setMassProps(0, btVector3(0, 0, 0));
-      body.forceActivationState(DISABLE_DEACTIVATION);
+      // Also its inertia in world space, which Bullet keeps from the last dynamic mass
+      // otherwise: the solver would let a kinematic body give way by turning, and a body
+      // driven into a parked car's offset box would pass into it.
+      body.updateInertiaTensor();
+      WakeKinematic(b);
     } else {
       body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
       btVector3 inertia(mass, mass, mass);
@@ -125,8 +130,7 @@ void PhysicsWorld::ApplyBodyState(Rigidbody& b, bool force) {
         body.getCollisionShape()->calculateLocalInertia(mass, inertia);
       body.setMassProps(mass, inertia);
       body.updateInertiaTensor();
-      if (wasKinematic || body.getActivationState() == DISABLE_DEACTIVATION)
-        body.forceActivationState(ACTIVE_TAG);
+      if (wasKinematic) body.forceActivationState(ACTIVE_TAG);
       if (wasKinematic) {
         // The velocity Bullet derived from code moves is not the body's own: a dropped toy
         // falls from the mouth instead of flying off with the dog's speed.
@@ -190,9 +194,9 @@ void PhysicsWorld::Refilter(btCollisionObject& object) {
     RemoveBody(*b);
     AddBody(*b);
   } else {
-    bullet_->world.removeCollisionObject(&object);
-    bullet_->world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
-                                      btBroadphaseProxy::AllFilter);
+    Collider& c = *ProxyOf(&object)->single;
+    RemoveOwnObject(c);
+    AddOwnObject(c);
   }
 }
 

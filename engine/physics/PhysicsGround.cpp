@@ -277,7 +277,7 @@ void PhysicsWorld::SweepContinuousBodies() {
   // (which sink a little) do not count: it stops a body that would reach further in.
   constexpr btScalar kAllowed = 0.03f;
   constexpr btScalar kSkin = 0.005f;
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : active_) {
     if (b->collisionDetectionMode != kContinuous || !b->inWorld_ || !b->Dynamic()) continue;
     btRigidBody& rb = *b->body_;
     if (!rb.isActive()) continue;
@@ -321,7 +321,7 @@ void PhysicsWorld::RescueFromUnderground() {
   constexpr float kTolerance = 0.1f;  // resting contacts sink a little
   constexpr float kClearance = 0.02f;
   const btVector3 up = ToBt(Up());
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : active_) {
     if (!b->inWorld_ || !b->Dynamic() || !((guardedLayers_ >> b->appliedLayer_) & 1u)) continue;
     btVector3 lowest;
     if (!LowestPoint(*b->body_, up, lowest)) continue;

@@ -28,46 +28,47 @@ Rigidbody* PhysicsWorld::FindBodyFor(const Collider& c) const {
 
 void PhysicsWorld::Sync() {
   Compact();
-  // What moved or changed since the last sync: the colliders on those objects.
+  // What moved or changed since the last sync: the colliders and bodies on those objects.
   engine_.TakeChanged(changeChannel_, changed_);
   for (Transform* t : changed_)
-    for (const auto& comp : t->GetGameObject().Components())
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) MarkDirty(*c);
-  for (Rigidbody* b : bodies_)
-    if (b->live_ && !b->IsAlive()) BodyChanged(*b);  // destroyed: dead at once
-  // The changed colliders, then those of bodies (their fields are read every time). A static
-  // collider nobody touched costs nothing here.
+    for (const auto& comp : t->GetGameObject().Components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+        if (c->world_ == this) MarkDirty(*c);
+      } else if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->world_ == this) {
+        Poll(*b);
+      }
+    }
+  for (size_t i = 0; i < active_.size(); ++i)
+    if (active_[i]->live_ && !active_[i]->IsAlive()) BodyChanged(*active_[i]);  // destroyed
+  // The changed colliders, then those of awake bodies (their fields are read every time) and
+  // the character controllers. A static collider or a resting body nobody touched costs
+  // nothing here.
   std::swap(syncing_, dirty_);
   for (Collider* c : syncing_) c->queued_ = false;
   for (Collider* c : syncing_) {
     SyncCollider(*c);
-    if ((c->body_ || c->IsController()) && !c->polled_) {
+    if (c->IsController() && !c->polled_) {
       c->polled_ = true;
       polled_.push_back(c);
     }
   }
   syncing_.clear();
-  for (size_t i = 0; i < polled_.size(); ++i) SyncCollider(*polled_[i]);
-  std::erase_if(polled_, [](Collider* c) {
-    c->polled_ = c->body_ || c->IsController();
-    return !c->polled_;
-  });
-  bool anyDirty = false;
-  for (Rigidbody* b : bodies_)
+  for (Collider* c : polled_) SyncCollider(*c);
+  // Syncing a collider can move it to another body, which then joins the list.
+  for (size_t i = 0; i < active_.size(); ++i) {
+    attachedScratch_ = active_[i]->attached_;
+    for (Collider* c : attachedScratch_) SyncCollider(*c);
+  }
+  for (Rigidbody* b : active_)
     if (b->dirty_) {
       b->parts_.clear();
-      anyDirty = true;
+      for (Collider* c : b->attached_)
+        if (c->part_) b->parts_.push_back(c);
+      // Compound children in creation order, whatever order the colliders changed in.
+      std::sort(b->parts_.begin(), b->parts_.end(),
+                [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
     }
-  if (anyDirty) {
-    for (Collider* c : polled_)
-      if (c->part_ && c->body_ && c->body_->dirty_) c->body_->parts_.push_back(c);
-    // Compound children in creation order, whatever order the colliders changed in.
-    for (Rigidbody* b : bodies_)
-      if (b->dirty_)
-        std::sort(b->parts_.begin(), b->parts_.end(),
-                  [](Collider* x, Collider* y) { return x->serial_ < y->serial_; });
-  }
-  for (Rigidbody* b : bodies_) SyncBody(*b);
+  for (Rigidbody* b : active_) SyncBody(*b);
   for (ConfigurableJoint* j : joints_) SyncJoint(*j);
   if (refilterAll_) {
     refilterAll_ = false;
@@ -77,6 +78,48 @@ void PhysicsWorld::Sync() {
       if (b->inWorld_) Refilter(*b->body_);
   }
   bullet_->graveyard.clear();
+}
+
+void PhysicsWorld::Poll(Rigidbody& b) {
+  if (b.listed_ || b.world_ != this) return;
+  b.listed_ = true;
+  active_.push_back(&b);
+}
+
+void PhysicsWorld::Refresh(Rigidbody& b) {
+  Poll(b);
+  ApplyBodyState(b, false);
+}
+
+void PhysicsWorld::MarkRebuild(Rigidbody& b) {
+  b.dirty_ = true;
+  Poll(b);
+}
+
+void PhysicsWorld::UpdateActiveBodies() {
+  // Bodies Bullet woke in the step (hit by another, or on an island that woke).
+  const auto& bodies = bullet_->world.getNonStaticRigidBodies();
+  for (int i = 0; i < bodies.size(); ++i)
+    if (bodies[i]->isActive())
+      if (const Proxy* p = ProxyOf(bodies[i]); p && p->body) Poll(*p->body);
+  std::erase_if(active_, [](Rigidbody* b) {
+    const bool keep = b->dirty_ || (b->live_ && b->inWorld_ &&
+                                    (b->appliedKinematic_ ? b->moving_ : b->body_->isActive()));
+    if (keep) return false;
+    b->listed_ = false;
+    b->stepVelocity_ = Vec3(0);
+    return true;
+  });
+}
+
+void PhysicsWorld::SetBody(Collider& c, Rigidbody* body) {
+  if (body == c.body_) return;
+  if (c.body_) std::erase(c.body_->attached_, &c);
+  c.body_ = body;
+  if (body) {
+    body->attached_.push_back(&c);
+    Poll(*body);
+  }
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -108,8 +151,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     return;
   }
   // Parts live inside their body's compound: the body takes the change.
-  if (c.part_ && c.body_) c.body_->dirty_ = true;
-  if (part) body->dirty_ = true;
+  if (c.part_ && c.body_) MarkRebuild(*c.body_);
+  if (part) MarkRebuild(*body);
   if (c.live_) WakeTouching(c);
   RemoveOwnObject(c);
   if (shapeChanged) {
@@ -131,7 +174,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     if (old) bullet_->graveyard.push_back(std::move(old));
   }
   c.live_ = live;
-  c.body_ = body;
+  SetBody(c, body);
   c.part_ = part;
   c.applied_ = sig;
   c.appliedScale_ = scale;
@@ -155,26 +198,68 @@ void PhysicsWorld::RebuildOwnObject(Collider& c) {
   // Every contact goes through ContactAdded: materials, and the ground meshes' own fixes.
   flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   o.setCollisionFlags(flags);
-  // Solid statics rest like Bullet's own static bodies; the rest must notice sleeping bodies.
-  if (flags & btCollisionObject::CF_STATIC_OBJECT && !c.isTrigger)
-    o.forceActivationState(ISLAND_SLEEPING);
-  else
-    o.forceActivationState(DISABLE_DEACTIVATION);
+  // Everything rests like Bullet's own static bodies; triggers and kinematic objects wake for
+  // the steps in which they change (WakeOwnObject).
+  o.forceActivationState(ISLAND_SLEEPING);
   AddOwnObject(c);
   SetOwnPose(c);
 }
 
 void PhysicsWorld::AddOwnObject(Collider& c) {
   if (c.inWorld_ || !c.object_) return;
-  bullet_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
-                                    btBroadphaseProxy::AllFilter);
+  bullet_->AddLoose(*c.object_);
   c.inWorld_ = true;
+  WakeOwnObject(c);
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider& c) {
   if (!c.inWorld_) return;
-  bullet_->world.removeCollisionObject(c.object_.get());
+  bullet_->RemoveLoose(*c.object_);
   c.inWorld_ = false;
+}
+
+void PhysicsWorld::WakeOwnObject(Collider& c) {
+  // Bullet tests a pair only while one side is awake; a pair of resting objects keeps the
+  // contacts it had, which are still right. So a trigger or a kinematic object is awake only
+  // for the step after it came or moved: its new contacts are found then, and a puzzle of a
+  // hundred resting tiles costs nothing. Solid statics never wake (bodies resting on them
+  // are woken by WakeTouching instead).
+  btCollisionObject& o = *c.object_;
+  if (o.isStaticObject() && o.hasContactResponse()) return;
+  o.forceActivationState(ACTIVE_TAG);
+  if (c.awake_) return;
+  c.awake_ = true;
+  awakeObjects_.push_back(&c);
+}
+
+void PhysicsWorld::RestAfterStep() {
+  // Every change so far has been through one step's contact search.
+  for (Collider* c : awakeObjects_) {
+    c->awake_ = false;
+    if (c->object_) c->object_->forceActivationState(ISLAND_SLEEPING);
+  }
+  awakeObjects_.clear();
+  // Kinematic bodies rest once a step found them where they were: Bullet then derived a zero
+  // velocity from their last move, so resting changes nothing they push.
+  std::erase_if(movingKinematic_, [this](Rigidbody* b) {
+    if (b->wokeAt_ >= steps_) return false;
+    b->moving_ = false;
+    if (b->body_ && b->appliedKinematic_) {
+      b->body_->forceActivationState(ISLAND_SLEEPING);
+      b->body_->setLinearVelocity(btVector3(0, 0, 0));
+      b->body_->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    return true;
+  });
+}
+
+void PhysicsWorld::WakeKinematic(Rigidbody& b) {
+  b.body_->forceActivationState(ACTIVE_TAG);
+  b.body_->setDeactivationTime(0);
+  b.wokeAt_ = steps_ + 1;  // the step that derives its velocity from this move
+  if (b.moving_) return;
+  b.moving_ = true;
+  movingKinematic_.push_back(&b);
 }
 
 void PhysicsWorld::SetOwnPose(Collider& c) {
@@ -184,7 +269,9 @@ void PhysicsWorld::SetOwnPose(Collider& c) {
   c.object_->setWorldTransform(pose);
   c.object_->setInterpolationWorldTransform(pose);
   c.seenVersion_ = tr.Version();
-  if (c.inWorld_) bullet_->world.updateSingleAabb(c.object_.get());
+  if (!c.inWorld_) return;
+  bullet_->world.updateSingleAabb(c.object_.get());
+  WakeOwnObject(c);
 }
 
 void PhysicsWorld::TrackPartPose(Collider& c) {
@@ -200,7 +287,7 @@ void PhysicsWorld::TrackPartPose(Collider& c) {
   constexpr float kTolerance = 1e-4f;
   if (glm::length(pos - c.partPosition_) > kTolerance ||
       std::abs(glm::dot(rot, c.partRotation_)) < 1.0f - kTolerance)
-    c.body_->dirty_ = true;
+    MarkRebuild(*c.body_);
 }
 
 void PhysicsWorld::WakeTouching(const Collider& c) {

@@ -138,7 +138,10 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   gravity_ = gravity;
   bullet_->world.setGravity(ToBt(gravity));
   for (Rigidbody* b : bodies_)
-    if (b) b->appliedGravity_ = !b->useGravity;  // forces the gravity to be applied again
+    if (b) {
+      b->appliedGravity_ = !b->useGravity;  // forces the gravity to be applied again
+      Poll(*b);
+    }
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -235,7 +238,7 @@ void PhysicsWorld::Register(Rigidbody& b) {
   b.body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
   b.body_->setDamping(0, 0);
   b.seenVersion_ = b.GetTransform().Version();
-  b.dirty_ = true;
+  MarkRebuild(b);
   if (changeChannel_ >= 0) b.GetTransform().Watch(changeChannel_);
   BodyChanged(b);
 }
@@ -255,18 +258,20 @@ void PhysicsWorld::Forget(Collider& c) {
   if (c.part_ && c.body_) {
     // The body's compound still points at this shape: keep it until the body is rebuilt.
     std::erase(c.body_->parts_, &c);
-    c.body_->dirty_ = true;
+    MarkRebuild(*c.body_);
     if (c.shape_) bullet_->graveyard.push_back(std::move(c.shape_));
   }
+  SetBody(c, nullptr);
   c.object_.reset();
   c.shape_.reset();
   if (c.queued_) std::erase(dirty_, &c);
+  if (c.awake_) std::erase(awakeObjects_, &c);
+  c.awake_ = false;
   if (c.polled_) std::erase(polled_, &c);
   c.queued_ = c.polled_ = false;
   if (c.slot_ >= 0 && c.slot_ < static_cast<int>(colliders_.size())) colliders_[c.slot_] = nullptr;
   holes_ = true;
   c.world_ = nullptr;
-  c.body_ = nullptr;
   c.live_ = c.part_ = false;
 }
 
@@ -281,17 +286,20 @@ void PhysicsWorld::Forget(Rigidbody& b) {
     }
   for (Collider* c : b.parts_) WakeTouching(*c);
   RemoveBody(b);
-  for (Collider* c : polled_)
-    if (c->body_ == &b) {
-      // Detached: rebuilt on its own (or on another body) at the next sync.
-      MarkDirty(*c);
-      RemoveOwnObject(*c);
-      c->body_ = nullptr;
-      c->part_ = false;
-      c->live_ = false;
-      c->proxy_->body = nullptr;
-    }
+  for (Collider* c : std::vector<Collider*>(b.attached_)) {
+    // Detached: rebuilt on its own (or on another body) at the next sync.
+    MarkDirty(*c);
+    RemoveOwnObject(*c);
+    SetBody(*c, nullptr);
+    c->part_ = false;
+    c->live_ = false;
+    c->proxy_->body = nullptr;
+  }
+  if (b.listed_) std::erase(active_, &b);
+  b.listed_ = false;
   if (b.shape_) bullet_->graveyard.push_back(std::move(b.shape_));
+  if (b.moving_) std::erase(movingKinematic_, &b);
+  b.moving_ = false;
   b.body_.reset();
   if (b.slot_ >= 0 && b.slot_ < static_cast<int>(bodies_.size())) bodies_[b.slot_] = nullptr;
   holes_ = true;
@@ -328,7 +336,7 @@ void PhysicsWorld::Step(float dt) {
   stepDt_ = dt;
   Sync();
   bool anyContinuous = false;
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : active_) {
     if (!b->inWorld_ || b->appliedKinematic_) continue;
     btRigidBody& body = *b->body_;
     if (body.isActive()) {
@@ -347,10 +355,11 @@ void PhysicsWorld::Step(float dt) {
   gDeactivationTime = sleepTime_;  // Bullet keeps it for all worlds
   bullet_->world.stepSimulation(dt, 0);
   ++steps_;
+  RestAfterStep();
   if (anyContinuous) SweepContinuousBodies();
   moved_.clear();
   bool nested = false;
-  for (Rigidbody* b : bodies_) {
+  for (Rigidbody* b : active_) {
     if (!b->inWorld_) continue;
     btRigidBody& body = *b->body_;
     if (b->appliedKinematic_) {
@@ -375,6 +384,7 @@ void PhysicsWorld::Step(float dt) {
     b->seenVersion_ = tr.Version();
   }
   if (guardedLayers_) RescueFromUnderground();
+  UpdateActiveBodies();
   CollectTouches();
   Deliver();
 }

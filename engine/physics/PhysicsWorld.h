@@ -99,7 +99,9 @@ class PhysicsWorld : public Service {
   // A body came, went or changed: the colliders under it look for their body again.
   void BodyChanged(Rigidbody& b);
   // Applies the body's mass, kinematic flag, gravity and frozen axes now (before a force).
-  void Refresh(Rigidbody& b) { ApplyBodyState(b, false); }
+  void Refresh(Rigidbody& b);
+  // A body to sync at every sync until it rests (code touched it).
+  void Poll(Rigidbody& b);
   Bounds BodyBounds(const Rigidbody& b);
   const PhysicMaterial& DefaultMaterial() const { return defaultMaterial_; }
   // Sets a new contact point's friction and bounce from the two colliders' materials.
@@ -153,6 +155,16 @@ class PhysicsWorld : public Service {
   void AddOwnObject(Collider& c);
   void RemoveOwnObject(Collider& c);
   void SetOwnPose(Collider& c);
+  // A trigger or kinematic own object takes part in the next step's contact search.
+  void WakeOwnObject(Collider& c);
+  // A kinematic body moved by code is awake until a step finds it still.
+  void WakeKinematic(Rigidbody& b);
+  // After Bullet's step: what woke for it rests again.
+  void RestAfterStep();
+  // After the write-back: bodies Bullet woke join the synced ones, resting ones leave.
+  void UpdateActiveBodies();
+  void SetBody(Collider& c, Rigidbody* body);
+  void MarkRebuild(Rigidbody& b);  // its set of parts changed
   void AddBody(Rigidbody& b);
   void RemoveBody(Rigidbody& b);
   void ApplyBodyState(Rigidbody& b, bool force);
@@ -190,9 +202,15 @@ class PhysicsWorld : public Service {
   bool holes_ = false;
   bool refilterAll_ = false;
   std::vector<Collider*> dirty_;   // to sync at the next sync
-  std::vector<Collider*> polled_;  // synced at every sync: colliders of bodies, controllers
+  std::vector<Collider*> polled_;  // synced at every sync: character controllers
   std::vector<Collider*> syncing_;
-  std::vector<Transform*> changed_;  // transforms moved since the last sync
+  std::vector<Transform*> changed_;          // transforms moved since the last sync
+  std::vector<Collider*> awakeObjects_;      // own objects awake for the next step
+  std::vector<Rigidbody*> movingKinematic_;  // kinematic bodies awake (moved by code)
+  // Bodies synced at every sync: awake, moving, or touched by code since the last step. A
+  // resting body leaves the list after a step and costs nothing until it wakes or is touched.
+  std::vector<Rigidbody*> active_;
+  std::vector<Collider*> attachedScratch_;
   int changeChannel_ = -1;
   uint32_t nextSerial_ = 1;
   float stepDt_ = 0.02f;

@@ -55,6 +55,11 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
   constraints = freeze ? (constraints | kFreezeRotation) : (constraints & ~kFreezeRotation);
+  MarkChanged();
+}
+
+void Rigidbody::MarkChanged() {
+  if (world_) world_->Poll(*this);
 }
 
 void Rigidbody::ApplyForce(const Vec3& force, const Vec3* at, ForceMode mode) {
@@ -136,17 +141,19 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& position, float radiu
 }
 
 bool Rigidbody::IsSleeping() const {
-  return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+  return body_ && !appliedKinematic_ && body_->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Sleep() {
   if (!body_ || isKinematic) return;
+  MarkChanged();
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
   body_->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
+  MarkChanged();
   if (body_) body_->activate(true);
 }
 
@@ -171,6 +178,7 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 void Rigidbody::OnActiveStateChanged(bool) {
   // Its colliders (on its object and on children without a body of their own) change body.
   if (world_) world_->BodyChanged(*this);
+  MarkChanged();
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {

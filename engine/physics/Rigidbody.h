@@ -40,7 +40,7 @@ enum RigidbodyConstraints : int {
 
 // A simulated body. Its colliders are those on its object and on children without a body of
 // their own. Fields may be written at any time; the physics world applies them before its next
-// step or query.
+// step or query (for a resting body, after MarkChanged).
 class Rigidbody : public Component {
  public:
   Rigidbody();
@@ -60,10 +60,27 @@ class Rigidbody : public Component {
   void SetAngularVelocity(const Vec3& w);
   bool FreezeRotation() const { return (constraints & kFreezeRotation) == kFreezeRotation; }
   void SetFreezeRotation(bool freeze);
-  void SetKinematic(bool kinematic) { isKinematic = kinematic; }
-  void SetUseGravity(bool on) { useGravity = on; }
-  void SetDrag(float d) { drag = d; }
-  void SetMass(float m) { mass = m; }
+  void SetKinematic(bool kinematic) {
+    isKinematic = kinematic;
+    MarkChanged();
+  }
+  void SetUseGravity(bool on) {
+    useGravity = on;
+    MarkChanged();
+  }
+  void SetDrag(float d) {
+    drag = d;
+    MarkChanged();
+  }
+  void SetMass(float m) {
+    mass = m;
+    MarkChanged();
+  }
+  // The physics world reads the fields of awake bodies (moving, or moved by code) before every
+  // step and query. A resting body (asleep, or kinematic and still) is not watched: code that
+  // writes its fields directly says so here; the setters, forces, velocity writes and moves do
+  // it themselves.
+  void MarkChanged();
 
   // Forces act during the next physics step; impulses and velocity changes at once.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
@@ -119,6 +136,10 @@ class Rigidbody : public Component {
   bool appliedGravity_ = true;
   int appliedConstraints_ = -1;
   int appliedLayer_ = -1;
+  bool moving_ = false;              // kinematic, in the world's list of moving ones
+  bool listed_ = false;              // in the world's list of bodies synced at every sync
+  std::vector<Collider*> attached_;  // colliders moving with it (parts and triggers)
+  int wokeAt_ = 0;                   // kinematic: the step that sees its last move
   Vec3 stepVelocity_{0};
   Vec3 preStepPosition_{0};  // continuous bodies: the pose before the current step
   Quat preStepRotation_{1, 0, 0,

@@ -95,9 +95,11 @@ void PlayerMoveController::Update() {
     }
     Jumping = true;
     if (playerAnimator) playerAnimator->SetJump();
-    if (playerCollider)
+    if (playerCollider) {
       playerCollider->center +=
           GetTransform().InverseTransformDirection(pt::Vec3(0, 1, 0)) * JumpHight;
+      playerCollider->MarkChanged();
+    }
     Invoke("ResetCollider", JumpTime);
   }
   if (input.GetButtonUp(2) && playerAnimator) playerAnimator->SetTrigger("Attack");
@@ -105,7 +107,7 @@ void PlayerMoveController::Update() {
   if (input.GetButtonUp(4) && itemAction && itemAction->itemType == SceneItemType::DriveCar &&
       !IsDriving) {
     IsDriving = true;
-    if (rig) rig->isKinematic = true;
+    if (rig) rig->SetKinematic(true);
     if (playerAnimator) {
       playerAnimator->SetBool("Swim", false);
       playerAnimator->SetBool("Drive", true);
@@ -208,7 +210,10 @@ void PlayerMoveController::OnTriggerExit(pt::Collider& other) {
 }
 
 void PlayerMoveController::ResetCollider() {
-  if (playerCollider) playerCollider->center = defaultColliderCenter;
+  if (playerCollider) {
+    playerCollider->center = defaultColliderCenter;
+    playerCollider->MarkChanged();
+  }
   Jumping = false;
 }
 
@@ -250,7 +255,7 @@ void PlayerMoveController::SetMesh(bool active) {
 
 void PlayerMoveController::StopDrive() {
   IsDriving = false;
-  if (rig) rig->isKinematic = false;
+  if (rig) rig->SetKinematic(false);
   if (playerAnimator) {
     playerAnimator->SetBool("Drive", false);
     playerAnimator->SetBool("Swim", true);
