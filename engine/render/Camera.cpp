@@ -45,11 +45,28 @@ float Camera::Aspect() const {
   return r.w > 0 && r.z > 0 ? r.z / r.w : 1.0f;
 }
 
-Mat4 Camera::ViewMatrix() const {
+const Camera::Matrices& Camera::Current() const {
+  const Application& app = GetEngine().App();
+  const std::array<float, 11> key = {fieldOfView,
+                                     nearClipPlane,
+                                     farClipPlane,
+                                     orthographic ? 1.0f : 0.0f,
+                                     orthographicSize,
+                                     rect.x,
+                                     rect.y,
+                                     rect.z,
+                                     rect.w,
+                                     static_cast<float>(app.ScreenWidth()),
+                                     static_cast<float>(app.ScreenHeight())};
+  const Transform& t = GetTransform();
+  if (matricesPose_ == t.Version() && matricesKey_ == key) return matrices_;
   // The camera looks down +z; GL eye space looks down -z, so z is mirrored.
-  Mat4 world = glm::translate(Mat4(1), GetTransform().Position()) *
-               glm::mat4_cast(GetTransform().Rotation());
-  return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+  Mat4 world = glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(t.Rotation());
+  matrices_.view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(world);
+  matrices_.viewProjection = ProjectionMatrix() * matrices_.view;
+  matricesPose_ = t.Version();
+  matricesKey_ = key;
+  return matrices_;
 }
 
 Mat4 Camera::ProjectionMatrix() const {
@@ -65,8 +82,9 @@ Mat4 Camera::ProjectionMatrix() const {
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
-  Vec4 clip = ViewProjection() * Vec4(world, 1);
-  Vec4 eye = ViewMatrix() * Vec4(world, 1);
+  const Matrices& m = Current();
+  Vec4 clip = m.viewProjection * Vec4(world, 1);
+  Vec4 eye = m.view * Vec4(world, 1);
   float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
   Vec3 ndc = Vec3(clip) / w;
   return Vec3(ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, -eye.z);

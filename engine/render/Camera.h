@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Bounds3.h"
@@ -38,9 +41,9 @@ class Camera : public Component {
   // Pixel viewport on the current screen.
   Vec4 PixelRect() const;  // x, y, width, height
   float Aspect() const;
-  Mat4 ViewMatrix() const;
+  const Mat4& ViewMatrix() const { return Current().view; }
   Mat4 ProjectionMatrix() const;
-  Mat4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
+  const Mat4& ViewProjection() const { return Current().viewProjection; }
   Frustum ViewFrustum() const { return Frustum::FromMatrix(ViewProjection()); }
 
   Vec3 WorldToScreenPoint(const Vec3& world) const;
@@ -57,7 +60,17 @@ class Camera : public Component {
   void SetOrthographicSize(float size) { orthographicSize = size; }
 
  private:
+  struct Matrices {
+    Mat4 view{1}, viewProjection{1};
+  };
+  // The matrices for the present pose, settings and screen, built again only when one of them
+  // changed: projecting a thousand points a frame builds them once.
+  const Matrices& Current() const;
   Vec3 ScreenToViewport(const Vec3& screen) const;
+
+  mutable Matrices matrices_;
+  mutable uint64_t matricesPose_ = 0;  // the transform's version they were built for
+  mutable std::array<float, 11> matricesKey_{};
 };
 
 }  // namespace pt

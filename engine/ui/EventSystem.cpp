@@ -45,10 +45,23 @@ PointerEventData EventSystem::MakeData(int id, const Pointer& p) const {
   return e;
 }
 
+bool EventSystem::NeedsLayout(const Input& input) const {
+  if (!scriptedClicks_.empty() || !input.Touches().empty()) return true;
+  if (input.GetMouseButton(0) || input.GetMouseButtonDown(0) || input.GetMouseButtonUp(0))
+    return true;
+  for (const auto& [id, p] : pointers_)
+    if (p.held || (id == kMouse && p.position != input.MousePosition())) return true;
+  return !pointers_.count(kMouse) && !input.TouchSupported();
+}
+
 void EventSystem::Process() {
   UISystem& ui = engine_.GetService<UISystem>();
-  ui.Layout();
   Input& input = engine_.GetService<Input>();
+  // The pointers need this frame's boxes only when something may press, drag or move: a
+  // button or finger, a scripted click, a moved mouse, or canvases new since the last pass.
+  // Otherwise the last pass's boxes, what the screen shows, serve, and the layout pass that
+  // would cost as much as the frame's own is saved.
+  if (NeedsLayout(input) || !ui.LaidOutSinceNewCanvases()) ui.Layout();
 
   // Scripted clicks first: they were read at the start of the frame.
   auto clicks = std::move(scriptedClicks_);

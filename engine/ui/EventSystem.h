@@ -12,6 +12,7 @@
 namespace pt {
 
 class Graphic;
+class Input;
 class Component;
 
 // Routes the mouse and fingers to the UI in the UIEvents phase: the topmost raycast target
@@ -56,6 +57,7 @@ class EventSystem : public Service {
   };
   void Route(int id, const Vec2& position, bool downEdge, bool held, bool upEdge, bool gone);
   void SetEnter(Pointer& p, GameObject* hit, PointerEventData& e);
+  bool NeedsLayout(const Input& input) const;
   PointerEventData MakeData(int id, const Pointer& p) const;
 
   Engine& engine_;

@@ -127,7 +127,8 @@ void RectTransform::Stretch(const Vec2& offsetMin, const Vec2& offsetMax) {
 std::array<Vec3, 4> RectTransform::WorldCorners() const {
   ui::Box r = Rect();
   const Mat4& m = GetTransform().LocalToWorldMatrix();
-  auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
+  // m * (x, y, 0, 1), in the order the full product adds its terms.
+  auto at = [&](float x, float y) { return Vec3(m[0] * x + m[1] * y + m[3]); };
   Vec2 hi = r.Max();
   return {at(r.min.x, r.min.y), at(r.min.x, hi.y), at(hi.x, hi.y), at(hi.x, r.min.y)};
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
@@ -57,6 +58,7 @@ UISystem::~UISystem() {
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
+  canvasesAdded_ = true;  // new or shown again
   for (auto& c : canvases_)
     if (c.Get() == canvas) return;
   canvases_.emplace_back(canvas);
@@ -68,6 +70,7 @@ void UISystem::Layout() {
 
 void UISystem::Rebuild(bool finalPass) {
   std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
+  canvasesAdded_ = false;
   const int w = engine_.App().ScreenWidth(), h = engine_.App().ScreenHeight();
   const float dpi = engine_.App().Dpi();
 
@@ -121,42 +124,58 @@ void UISystem::Rebuild(bool finalPass) {
 }
 
 const UISystem::Kinds& UISystem::KindsOf(const Component& c) {
-  auto it = kinds_.find(&c.Type());
-  if (it != kinds_.end()) return it->second;
-  // Once per type: the casts below are what the passes would otherwise pay per component and
-  // frame.
-  Component* p = const_cast<Component*>(&c);
-  Kinds k;
-  k.layout = dynamic_cast<IUILayoutElement*>(p) != nullptr;
-  k.graphic = dynamic_cast<Graphic*>(p) != nullptr;
-  k.canvas = dynamic_cast<Canvas*>(p) != nullptr;
-  k.group = dynamic_cast<CanvasGroup*>(p) != nullptr;
-  k.rectMask = dynamic_cast<RectMask2D*>(p) != nullptr;
-  k.mask = dynamic_cast<Mask*>(p) != nullptr;
-  return kinds_.emplace(&c.Type(), k).first->second;
+  const TypeInfo* type = &c.Type();
+  // Fibonacci hashing of the address: type records may sit a fixed stride apart.
+  const uint64_t hash =
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+  KindsSlot& slot = kindsCache_[hash >> 58];
+  if (slot.type == type) return slot.kinds;
+  auto it = kinds_.find(type);
+  if (it == kinds_.end()) {
+    // Once per type: the casts below are what the passes would otherwise pay per component
+    // and frame.
+    Component* p = const_cast<Component*>(&c);
+    Kinds k;
+    k.layout = dynamic_cast<IUILayoutElement*>(p) != nullptr;
+    k.graphic = dynamic_cast<Graphic*>(p) != nullptr;
+    k.canvas = dynamic_cast<Canvas*>(p) != nullptr;
+    k.group = dynamic_cast<CanvasGroup*>(p) != nullptr;
+    k.rectMask = dynamic_cast<RectMask2D*>(p) != nullptr;
+    k.mask = dynamic_cast<Mask*>(p) != nullptr;
+    k.rect = type == &TypeRegistry::Get().InfoFor<RectTransform>();  // as RectTransform::Of
+    it = kinds_.emplace(type, k).first;
+  }
+  slot = {type, it->second};
+  return slot.kinds;
 }
 
 void UISystem::LayoutNode(Transform& t, bool finalPass) {
   GameObject& go = t.GetGameObject();
   if (!go.ActiveInHierarchy()) return;
-  std::vector<IUILayoutElement*> elements;
+  const size_t elementsFrom = layoutStack_.size();
   Canvas* canvas = nullptr;
+  RectTransform* rt = nullptr;
   for (auto& comp : go.Components()) {
     if (!comp->IsAlive()) continue;
     const Kinds& k = KindsOf(*comp);
     if (k.canvas && !canvas) canvas = static_cast<Canvas*>(comp.get());
+    if (k.rect && !rt) rt = static_cast<RectTransform*>(comp.get());
     if (k.layout && comp->IsEnabled())
-      elements.push_back(dynamic_cast<IUILayoutElement*>(comp.get()));
+      layoutStack_.push_back(dynamic_cast<IUILayoutElement*>(comp.get()));
   }
-  for (auto* e : elements) e->LayoutSelf();
-  RectTransform* rt = RectTransform::Of(go);
+  const size_t elementsTo = layoutStack_.size();
+  for (size_t i = elementsFrom; i < elementsTo; ++i) layoutStack_[i]->LayoutSelf();
   bool fitted = canvas && canvas->IsRootCanvas() && canvas->renderMode != RenderMode::WorldSpace;
   if (rt && !fitted) rt->ApplyLayout();
-  for (auto* e : elements) e->LayoutChildren();
+  for (size_t i = elementsFrom; i < elementsTo; ++i) layoutStack_[i]->LayoutChildren();
   // Children may be re-parented or destroyed by layout code; walk a copy.
-  std::vector<Transform*> children = t.Children();
-  for (Transform* child : children) LayoutNode(*child, finalPass);
-  for (auto* e : elements) e->LayoutDone(finalPass);
+  const size_t childrenFrom = childStack_.size();
+  childStack_.insert(childStack_.end(), t.Children().begin(), t.Children().end());
+  const size_t childrenTo = childStack_.size();
+  for (size_t i = childrenFrom; i < childrenTo; ++i) LayoutNode(*childStack_[i], finalPass);
+  childStack_.resize(childrenFrom);
+  for (size_t i = elementsFrom; i < elementsTo; ++i) layoutStack_[i]->LayoutDone(finalPass);
+  layoutStack_.resize(elementsFrom);
 }
 
 std::function<bool(const Vec3&, Vec2&)> UISystem::ProjectorFor(Canvas& canvas) const {
@@ -175,8 +194,8 @@ std::function<bool(const Vec3&, Vec2&)> UISystem::ProjectorFor(Canvas& canvas) c
   };
 }
 
-bool UISystem::ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const {
-  RectTransform* rt = RectTransform::Of(t.GetGameObject());
+bool UISystem::ScreenBoxOf(Transform& t, RectTransform* rt, bool world, ui::Box& out,
+                           float& scale) const {
   if (!rt) return false;
   if (!world) {
     out = rt->WorldBox();
@@ -203,21 +222,28 @@ void UISystem::DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool b
   Canvas* canvas = nullptr;
   Mask* mask = nullptr;
   RectMask2D* rectMask = nullptr;
-  std::vector<CanvasGroup*> groups;
-  std::vector<Graphic*> graphics;
+  RectTransform* rt = nullptr;
+  const size_t groupsFrom = groupStack_.size(), graphicsFrom = graphicStack_.size();
   for (auto& comp : go.Components()) {
     if (!comp->IsAlive()) continue;
     const Kinds& k = KindsOf(*comp);
     Component* c = comp.get();
     if (k.canvas && !canvas) canvas = static_cast<Canvas*>(c);
-    if (k.group) groups.push_back(static_cast<CanvasGroup*>(c));
-    if (k.graphic) graphics.push_back(static_cast<Graphic*>(c));
+    if (k.group) groupStack_.push_back(static_cast<CanvasGroup*>(c));
+    if (k.graphic) graphicStack_.push_back(static_cast<Graphic*>(c));
     if (k.mask && !mask) mask = static_cast<Mask*>(c);
     if (k.rectMask && !rectMask) rectMask = static_cast<RectMask2D*>(c);
+    if (k.rect && !rt) rt = static_cast<RectTransform*>(c);
   }
-  if (canvas && canvas != sorting && canvas->SortingCanvas() == canvas)
-    return;  // drawn in its own turn
-  for (CanvasGroup* g : groups) {
+  const size_t groupsTo = groupStack_.size(), graphicsTo = graphicStack_.size();
+  if (canvas && canvas != sorting && canvas->SortingCanvas() == canvas) {
+    // Drawn in its own turn.
+    groupStack_.resize(groupsFrom);
+    graphicStack_.resize(graphicsFrom);
+    return;
+  }
+  for (size_t i = groupsFrom; i < groupsTo; ++i) {
+    CanvasGroup* g = groupStack_[i];
     if (!g->IsEnabled()) continue;
     if (g->ignoreParentGroups) {
       ctx.alpha = 1;
@@ -228,10 +254,11 @@ void UISystem::DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool b
   }
   ui::Box box;
   float scale = 1;
-  bool placed = ScreenBoxOf(t, world, box, scale);
+  bool placed = ScreenBoxOf(t, rt, world, box, scale);
   if (placed) {
     ctx.scale = scale;
-    for (Graphic* g : graphics) {
+    for (size_t i = graphicsFrom; i < graphicsTo; ++i) {
+      Graphic* g = graphicStack_[i];
       if (!g->IsEnabled() || !g->Shown()) continue;
       if (!mask || mask->showMaskGraphic) g->Populate(drawn_, box, ctx);
       if (g->raycastTarget && blocks) hits_.push_back({g, box, ctx.clipped, ctx.clip});
@@ -241,8 +268,14 @@ void UISystem::DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool b
       ctx.clipped = true;
     }
   }
-  std::vector<Transform*> children = t.Children();
-  for (Transform* child : children) DrawNode(*child, sorting, ctx, blocks, world);
+  groupStack_.resize(groupsFrom);
+  graphicStack_.resize(graphicsFrom);
+  const size_t childrenFrom = childStack_.size();
+  childStack_.insert(childStack_.end(), t.Children().begin(), t.Children().end());
+  const size_t childrenTo = childStack_.size();
+  for (size_t i = childrenFrom; i < childrenTo; ++i)
+    DrawNode(*childStack_[i], sorting, ctx, blocks, world);
+  childStack_.resize(childrenFrom);
 }
 
 std::vector<Graphic*> UISystem::RaycastAll(const Vec2& p) const {

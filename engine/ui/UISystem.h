@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,9 +15,12 @@
 namespace pt {
 
 class Canvas;
+class CanvasGroup;
 class Component;
 class Graphic;
+class RectTransform;
 struct TypeInfo;
+class IUILayoutElement;
 class Transform;
 struct Sprite;
 struct UIDrawContext;
@@ -31,11 +35,14 @@ class UISystem : public Service {
   explicit UISystem(Engine& engine);
   ~UISystem() override;
 
-  // Canvases announce themselves when enabled.
+  // Canvases announce themselves when enabled (again).
   void AddCanvas(Canvas* canvas);
 
   // A full layout pass now, without drawing (tests, and code that reads rects at once).
   void Layout();
+
+  // False from a canvas's arrival (or return) until the next pass.
+  bool LaidOutSinceNewCanvases() const { return !canvasesAdded_; }
 
   // What the last pass drew, in drawing order.
   const UIDrawList& Drawn() const { return drawn_; }
@@ -75,22 +82,36 @@ class UISystem : public Service {
   // What a component type takes part in, found once per type.
   struct Kinds {
     bool layout = false, graphic = false, canvas = false, group = false, rectMask = false,
-         mask = false;
+         mask = false, rect = false;
   };
+  // The reference holds until the next call.
   const Kinds& KindsOf(const Component& c);
   void Rebuild(bool finalPass);
   void LayoutNode(Transform& t, bool finalPass);
   void DrawNode(Transform& t, Canvas* sorting, UIDrawContext ctx, bool blocks, bool world);
-  bool ScreenBoxOf(Transform& t, bool world, ui::Box& out, float& scale) const;
+  bool ScreenBoxOf(Transform& t, RectTransform* rt, bool world, ui::Box& out, float& scale) const;
   std::function<bool(const Vec3&, Vec2&)> ProjectorFor(Canvas& canvas) const;
 
   Engine& engine_;
   int layoutHook_ = 0;
   std::vector<Handle<Canvas>> canvases_;
+  bool canvasesAdded_ = false;
   UIDrawList drawn_;
   std::vector<HitEntry> hits_;
   std::map<std::string, PictureRef> pictures_;
   std::unordered_map<const TypeInfo*, Kinds> kinds_;
+  // The last types asked about, by their address: most nodes hit here and skip the map.
+  struct KindsSlot {
+    const TypeInfo* type = nullptr;
+    Kinds kinds;
+  };
+  std::array<KindsSlot, 64> kindsCache_{};
+  // Scratch stacks of the walks (a node's part sits above its parent's and is dropped when
+  // the node is done), so a pass allocates nothing once they have grown.
+  std::vector<Transform*> childStack_;
+  std::vector<IUILayoutElement*> layoutStack_;
+  std::vector<CanvasGroup*> groupStack_;
+  std::vector<Graphic*> graphicStack_;
   std::function<bool(const Vec3&, Vec2&)> worldToScreen_;
   std::function<bool(const Vec3&, Vec2&)> project_;  // the canvas being drawn
 };

@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/CanvasGroup.h"
 
 PT_REGISTER_COMPONENT(VitalBarFollow);
 
@@ -70,6 +69,8 @@ void VitalBarFollow::Update() {
     if (pt::Canvas* c = canvas.Get()) {
       rectTransform = c->Rect();
       canvasScaler = c->GetComponent<pt::CanvasScaler>();
+      barRect_ = GetComponent<pt::RectTransform>();
+      group_ = GetComponent<pt::CanvasGroup>();
     } else if (!reportedNoCanvas_) {
       // Said once: a bar built without its canvas would otherwise fill the log every frame.
       pt::Log::Error("This object should be placed under a canvas");
@@ -90,7 +91,7 @@ void VitalBarFollow::Update() {
       back->color = ColorSet;
     }
     // Text and other parts of the bar fade with it when it has a canvas group.
-    if (auto* group = GetComponent<pt::CanvasGroup>()) group->alpha = ColorSet.a;
+    if (pt::CanvasGroup* group = group_.Get()) group->alpha = ColorSet.a;
     if (d >= kFadeDistance) return;
   }
   pt::Canvas* c = canvas.Get();
@@ -135,9 +136,10 @@ void VitalBarFollow::PlaceOnScreen(const pt::Vec3& target) {
   if (enableBasedScaling) {
     const pt::Vec2 m =
         CalculateScaleMultiplier(glm::distance(target, cam->GetTransform().Position()));
-    t.SetLocalScale(pt::Vec3(m.x, m.y, 1));
+    // An unchanged scale is not written: writing marks the bar and its parts as moved.
+    if (t.LocalScale() != pt::Vec3(m.x, m.y, 1)) t.SetLocalScale(pt::Vec3(m.x, m.y, 1));
   }
-  auto* bar = GetComponent<pt::RectTransform>();
+  pt::RectTransform* bar = barRect_.Get();
   if (!bar) return;
   pt::Engine& engine = GetEngine();
   const float w = float(engine.App().ScreenWidth()), h = float(engine.App().ScreenHeight());

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,6 +53,9 @@ class VitalBarFollow : public pt::Component {
   // Shows or hides the images for a frame in which the followed object is behind the camera.
   void SetBehind(bool behind);
 
+  // Found with the canvas: the bar's own rect and the canvas group that fades its other parts.
+  pt::Handle<pt::RectTransform> barRect_;
+  pt::Handle<pt::CanvasGroup> group_;
   bool reportedNoCanvas_ = false;
   bool reportedNoCamera_ = false;
   bool hiddenBehind_ = false;

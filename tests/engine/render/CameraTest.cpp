@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -71,6 +76,50 @@ TEST(Camera, ScreenCentreLooksForwardAndYPointsUp) {
   cam->orthographicSize = 5;
   Vec3 top = cam->ScreenToWorldPoint(Vec3(640, 720, 1));
   ExpectNear(top, Vec3(0, 5, 1), 1e-4f);
+}
+
+TEST(Camera, ProjectionFollowsEveryChangeOfPoseSettingsAndScreen) {
+  Engine engine(test::HeadlessConfig());
+  GameObject* rig = engine.CreateObject("Rig");
+  GameObject* go = engine.CreateObject("Cam", &rig->GetTransform());
+  auto* cam = go->AddComponent<Camera>();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"moved", [&] { go->GetTransform().SetPosition(Vec3(1, 0, -2)); }},
+      {"turned", [&] { go->GetTransform().SetEulerAngles(Vec3(5, 10, 0)); }},
+      {"parent moved", [&] { rig->GetTransform().SetPosition(Vec3(0, 3, 0)); }},
+      {"field of view", [&] { cam->fieldOfView = 40; }},
+      {"viewport", [&] { cam->rect = Vec4(0, 0, 0.5f, 1); }},
+      {"screen", [&] { engine.App().SetScreenSize(800, 600); }},
+      {"orthographic", [&] { cam->orthographic = true; }},
+      {"orthographic size", [&] { cam->orthographicSize = 8; }},
+      {"near plane", [&] { cam->nearClipPlane = 2; }},
+      {"far plane", [&] { cam->farClipPlane = 50; }},
+  };
+  const Vec3 point(1.5f, 2, 12);
+  for (const Case& c : cases) {
+    const Vec3 before = cam->WorldToScreenPoint(point);
+    const Mat4 projectionBefore = cam->ViewProjection();
+    c.change();
+    // Built from scratch: what the camera's cached matrices must agree with.
+    const Transform& t = go->GetTransform();
+    const Mat4 view =
+        glm::scale(Mat4(1), Vec3(1, 1, -1)) *
+        glm::inverse(glm::translate(Mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
+    const Mat4 expected = cam->ProjectionMatrix() * view;
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row)
+        EXPECT_NEAR(cam->ViewProjection()[col][row], expected[col][row], 1e-5f) << c.what;
+    EXPECT_NE(cam->ViewProjection(), projectionBefore) << c.what;
+    const bool depthOnly =
+        c.what == std::string("near plane") || c.what == std::string("far plane");
+    if (!depthOnly) {
+      EXPECT_NE(cam->WorldToScreenPoint(point), before) << c.what;
+    }
+  }
 }
 
 TEST(Camera, MainIsTheEnabledCameraTaggedMainCamera) {

@@ -36,6 +36,29 @@ TEST(EventRouting, TapReachesOnlyTheTopmostButton) {
   EXPECT_EQ(below, 2);
 }
 
+TEST(EventRouting, APressFindsAWidgetWhereItIsNowThoughNoFrameHasDrawnItThere) {
+  test::UIFixture f;
+  int clicks = 0;
+  Button* button = f.AddButton("Button", nullptr, Vec2(0), Vec2(100, 100), &clicks);
+  f.Frame();
+  f.Frame();  // nothing pressed or moved: the pointers use the last pass's boxes
+  // Moved, and tapped at its new place at once.
+  button->GetComponent<RectTransform>()->anchoredPosition = Vec2(400, 0);
+  f.Tap(f.Centre(Vec2(400, 0)));
+  EXPECT_EQ(clicks, 1);
+  // A canvas shown again under a still mouse is laid out before the pointer looks: the
+  // button is entered in the frame it comes back.
+  EventSystem& events = f.engine.GetService<EventSystem>();
+  f.MouseTo(f.Centre(Vec2(200, 0)));
+  f.canvasObject->SetActive(false);
+  f.Frame();
+  EXPECT_EQ(events.HoveredObject(), nullptr);
+  button->GetComponent<RectTransform>()->anchoredPosition = Vec2(200, 0);
+  f.canvasObject->SetActive(true);
+  f.Frame();
+  EXPECT_EQ(events.HoveredObject(), &button->GetGameObject());
+}
+
 TEST(EventRouting, InactivePanelsGroupsAndSortingDecideTheTarget) {
   test::UIFixture f;
   int back = 0, front = 0;
