@@ -36,7 +36,8 @@ struct Woods {
   float angle = 0;
 
   // `thinking`: the animals keep their state machine; otherwise only their agents remain.
-  explicit Woods(bool thinking, int count = kAnimals) {
+  // Without `bars` the animals' health bars are taken away.
+  explicit Woods(bool thinking, int count = kAnimals, bool bars = true) {
     PlayerPrefsKey::ResetRunTimeFields();
     engine.Scenes().LoadSceneNow("Town");
     engine.RunFrames(pt::NavMeshSurface::kBackgroundFrames + 2);
@@ -51,6 +52,9 @@ struct Woods {
       pt::GameObject* o = engine.Instantiate("Animals/Fox", ground, pt::Quat(1, 0, 0, 0));
       // All in view: nothing switches their thinking off.
       for (auto* d : o->GetComponentsInChildren<DisableWildActionScript>()) engine.Destroy(d);
+      if (!bars)
+        if (pt::Transform* bar = o->GetTransform().Find("Bar"))
+          engine.Destroy(&bar->GetGameObject());
       if (!thinking)
         for (auto& c : o->Components())
           if (!dynamic_cast<pt::NavMeshAgent*>(c.get()) && !dynamic_cast<pt::Transform*>(c.get()))
@@ -79,6 +83,17 @@ struct Woods {
 void WildAnimals_Engine(benchmark::State& state) {
   pt::Log::SetEcho(false);
   Woods woods(true);
+  for (auto _ : state) {
+    woods.Circle();
+    woods.engine.Frame();
+  }
+  pt::Log::SetEcho(true);
+}
+
+// The same frame with animals that have no health bars: what the bars cost.
+void WildAnimals_NoBars(benchmark::State& state) {
+  pt::Log::SetEcho(false);
+  Woods woods(true, kAnimals, false);
   for (auto _ : state) {
     woods.Circle();
     woods.engine.Frame();
@@ -123,5 +138,6 @@ void WildAnimals_Plain(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WildAnimals_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(WildAnimals_NoBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(WildAnimals_TownOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(WildAnimals_Plain)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,12 @@ bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float m
   return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+void RaycastBatch(const std::vector<RayQuery>& rays, std::vector<RaycastHit>& hits,
+                  std::vector<uint8_t>& found, uint32_t layerMask,
+                  QueryTriggerInteraction triggers) {
+  World().RaycastBatch(rays, hits, found, layerMask, triggers);
+}
+
 std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
   return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);

@@ -34,6 +34,18 @@ inline constexpr float kInfinity = 1e30f;
 bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit = nullptr,
              float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+// One ray of a batch.
+struct RayQuery {
+  Vec3 origin{0};
+  Vec3 direction{0, -1, 0};
+  float maxDistance = kInfinity;
+};
+// Casts every ray as Raycast does, against one state of the world: the changes made in code are
+// applied once for the whole batch instead of once per ray. found[i] tells whether rays[i] hit
+// something, hits[i] what it hit first.
+void RaycastBatch(const std::vector<RayQuery>& rays, std::vector<RaycastHit>& hits,
+                  std::vector<uint8_t>& found, uint32_t layerMask = kDefaultRaycastLayers,
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 // Every hit along the ray, nearest first.
 std::vector<RaycastHit> RaycastAll(
     const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,

@@ -47,15 +47,44 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
   return CastRay(origin, direction, maxDistance, layerMask, triggers, false);
 }
 
+void PhysicsWorld::RaycastBatch(const std::vector<Physics::RayQuery>& rays,
+                                std::vector<RaycastHit>& hits, std::vector<uint8_t>& found,
+                                uint32_t layerMask, QueryTriggerInteraction triggers) {
+  hits.assign(rays.size(), RaycastHit{});
+  found.assign(rays.size(), 0);
+  if (rays.empty()) return;
+  Sync();
+  for (size_t i = 0; i < rays.size(); ++i) {
+    auto cast =
+        RayTest(rays[i].origin, rays[i].direction, rays[i].maxDistance, layerMask, triggers, true);
+    if (cast.empty()) continue;
+    found[i] = 1;
+    hits[i] = cast.front();
+  }
+}
+
 std::vector<RaycastHit> PhysicsWorld::CastRay(const Vec3& origin, const Vec3& direction,
+                                              float maxDistance, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers, bool nearestOnly) {
+  if (!FiniteVec(origin) || !FiniteVec(direction) || glm::length(direction) < 1e-9f ||
+      !(maxDistance > 0))
+    return {};
+  Sync();
+  return RayTest(origin, direction, maxDistance, layerMask, triggers, nearestOnly);
+}
+
+std::vector<RaycastHit> PhysicsWorld::RayTest(const Vec3& origin, const Vec3& direction,
                                               float maxDistance, uint32_t layerMask,
                                               QueryTriggerInteraction triggers, bool nearestOnly) {
   float len = glm::length(direction);
   if (!FiniteVec(origin) || !FiniteVec(direction) || len < 1e-9f || !(maxDistance > 0)) return {};
-  Sync();
   const float dist = std::min(maxDistance, kMaxQueryDistance);
   RayCollector cb;
   cb.accept = [&](const Collider& c) { return QueryAccepts(c, layerMask, triggers); };
+  // Lone colliders the query leaves out are passed over before Bullet tests their shapes.
+  cb.layerMask = layerMask;
+  cb.skipTriggers = triggers == QueryTriggerInteraction::Ignore ||
+                    (triggers == QueryTriggerInteraction::UseGlobal && !queriesHitTriggers);
   cb.nearestOnly = nearestOnly;
   cb.from = ToBt(origin);
   cb.to = ToBt(origin + direction / len * dist);

@@ -66,6 +66,10 @@ class PhysicsWorld : public Service {
                uint32_t layerMask, QueryTriggerInteraction triggers);
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                      uint32_t layerMask, QueryTriggerInteraction triggers);
+  // Physics::RaycastBatch: one sync, then every ray.
+  void RaycastBatch(const std::vector<Physics::RayQuery>& rays, std::vector<RaycastHit>& hits,
+                    std::vector<uint8_t>& found, uint32_t layerMask,
+                    QueryTriggerInteraction triggers);
   bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit* hit,
                   float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, uint32_t layerMask,
@@ -184,6 +188,10 @@ class PhysicsWorld : public Service {
   void DropTouchesOf(const Collider& c);
   void Compact();
   std::vector<RaycastHit> CastRay(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                  uint32_t layerMask, QueryTriggerInteraction triggers,
+                                  bool nearestOnly);
+  // CastRay on the world as it was last synced.
+  std::vector<RaycastHit> RayTest(const Vec3& origin, const Vec3& direction, float maxDistance,
                                   uint32_t layerMask, QueryTriggerInteraction triggers,
                                   bool nearestOnly);
   bool QueryAccepts(const Collider& c, uint32_t layerMask, QueryTriggerInteraction q) const;

@@ -16,9 +16,18 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   float length = 0;
   std::vector<RaycastHit> hits;
+  // What `accept` also checks, for lone colliders: their layer and trigger flag are known from
+  // the proxy, so those the query leaves out never reach the narrow phase. (A body's parts may
+  // differ, so bodies go to `accept` part by part.)
+  uint32_t layerMask = ~0u;
+  bool skipTriggers = false;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    const Proxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    if (!p->single) return true;
+    if (p->layer < 0 || p->layer > 31 || !((layerMask >> p->layer) & 1u)) return false;
+    return !(skipTriggers && p->trigger);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const Proxy* p = ProxyOf(r.m_collisionObject);

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "game/world/FleeProbes.h"
 #include "game/world/QuestSignal.h"
 #include "game/world/Rewards.h"
 #include "game/world/SpawnAnimals.h"
@@ -107,6 +108,7 @@ void SceneWildAnimalAction::StartAgent() {
 void SceneWildAnimalAction::SetState(pt::Transform* _trans, State _state) {
   if (Death) return;
   m_state = _state;
+  searched_ = false;
   switch (_state) {
     case State::Nono:
       SetRun(false);
@@ -194,18 +196,48 @@ void SceneWildAnimalAction::EvadeStep() {
     return;
   }
   if (!agent || agent->PathPending() || !agent->IsOnNavMesh()) return;
-  pt::Vec3 flee;
-  if (NextFleePoint(flee)) agent->SetDestination(flee);
+  // The point is probed with every other evader's after the physics step (FleeProbes); a search
+  // that would only repeat the last one (the agents move once a frame, physics steps come up to
+  // twice a frame) is skipped, and so is a zero step, which never leaves the spot.
+  const pt::Vec3 self = GetTransform().Position();
+  const pt::Vec3 threat = evadeTransform->Position();
+  const float dt = GetEngine().GetTime().DeltaTime();
+  if (FleeSearchRepeats(self, threat, dt)) return;
+  pt::Vec3 d;
+  if (FleeStep(self, threat, dt, d)) GetEngine().GetService<FleeProbes>().Request(*this, self, d);
+}
+
+bool SceneWildAnimalAction::FleeStep(const pt::Vec3& self, const pt::Vec3& threat, float dt,
+                                     pt::Vec3& d) const {
+  const pt::Vec3 away = self - threat;
+  d = pt::Vec3(away.x, 0, away.z) * (dt * evadeSpeed);
+  // A zero step never leaves the spot: no search.
+  return glm::length(d) >= 1e-6f;
+}
+
+bool SceneWildAnimalAction::FleeSearchRepeats(const pt::Vec3& self, const pt::Vec3& threat,
+                                              float dt) {
+  const bool same =
+      searched_ && self == searchedFrom_ && threat == searchedThreat_ && dt == searchedDt_;
+  searched_ = true;
+  searchedFrom_ = self;
+  searchedThreat_ = threat;
+  searchedDt_ = dt;
+  return same;
+}
+
+void SceneWildAnimalAction::TakeFleePoint(const pt::Vec3& ground, const pt::Vec3& point) {
+  hitPosition = ground;
+  if (Death || m_state != State::Evade || !IsActiveAndEnabled()) return;
+  if (agent && agent->IsActiveAndEnabled() && agent->IsOnNavMesh()) agent->SetDestination(point);
 }
 
 bool SceneWildAnimalAction::NextFleePoint(pt::Vec3& point) {
   if (!evadeTransform) return false;
   const pt::Vec3 self = GetTransform().Position();
-  const pt::Vec3 away = self - evadeTransform->Position();
-  const float dt = GetEngine().GetTime().DeltaTime();
-  const pt::Vec3 d = pt::Vec3(away.x, 0, away.z) * (dt * evadeSpeed);
-  // A zero step never leaves the spot: no search.
-  if (glm::length(d) < 1e-6f) return false;
+  pt::Vec3 d;
+  if (!FleeStep(self, evadeTransform->Position(), GetEngine().GetTime().DeltaTime(), d))
+    return false;
   for (int k = 0; k < kMaxFleeProbes; ++k) {
     const pt::Vec3 candidate = self + d * static_cast<float>(1 + 2 * k);
     if (GroundProbe(candidate.x, candidate.z)) {
@@ -216,17 +248,30 @@ bool SceneWildAnimalAction::NextFleePoint(pt::Vec3& point) {
   return false;
 }
 
-bool SceneWildAnimalAction::GroundProbe(float x, float z) {
-  const float y = GetTransform().Position().y;
-  pt::RaycastHit hit;
-  if (!pt::Physics::Raycast(pt::Vec3(x, y + 100, z), pt::Vec3(0, -1, 0), &hit, 200, GroundMask(),
-                            pt::QueryTriggerInteraction::Ignore)) {
-    hitPosition = pt::Vec3(0);
+pt::Physics::RayQuery SceneWildAnimalAction::ProbeRay(float x, float height, float z) {
+  return {pt::Vec3(x, height + 100, z), pt::Vec3(0, -1, 0), 200};
+}
+
+uint32_t SceneWildAnimalAction::ProbeMask() {
+  return GroundMask();
+}
+
+bool SceneWildAnimalAction::ProbeClear(bool found, const pt::RaycastHit& hit, pt::Vec3& ground) {
+  if (!found) {
+    ground = pt::Vec3(0);
     return true;
   }
   if (!hit.collider->GetGameObject().CompareTag("Floor")) return false;
-  hitPosition = hit.point;
+  ground = hit.point;
   return true;
+}
+
+bool SceneWildAnimalAction::GroundProbe(float x, float z) {
+  const pt::Physics::RayQuery ray = ProbeRay(x, GetTransform().Position().y, z);
+  pt::RaycastHit hit;
+  const bool found = pt::Physics::Raycast(ray.origin, ray.direction, &hit, ray.maxDistance,
+                                          GroundMask(), pt::QueryTriggerInteraction::Ignore);
+  return ProbeClear(found, hit, hitPosition);
 }
 
 pt::Vec3 SceneWildAnimalAction::RandomGroundPoint() {

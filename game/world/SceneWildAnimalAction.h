@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Slider.h"
 #include "game/player/DamageValues.h"
 #include "game/player/Player.h"
@@ -68,6 +69,15 @@ class SceneWildAnimalAction : public SceneItemAction, public Damageable {
   bool NextFleePoint(pt::Vec3& point);
   // Clear when the ground below (x, z) is missing or tagged "Floor"; sets `hitPosition`.
   bool GroundProbe(float x, float z);
+  // The ground probe's parts, shared with the batched searches (FleeProbes): the ray down to
+  // (x, z) from above `height`, the layers it sees, and whether its outcome is clear (with the
+  // ground point: the hit, or zero when nothing was hit).
+  static pt::Physics::RayQuery ProbeRay(float x, float height, float z);
+  static uint32_t ProbeMask();
+  static bool ProbeClear(bool found, const pt::RaycastHit& hit, pt::Vec3& ground);
+  // A batched search's clear probe: `ground` becomes `hitPosition`, and a still evading animal
+  // heads for `point`.
+  void TakeFleePoint(const pt::Vec3& ground, const pt::Vec3& point);
   pt::Vec3 RandomGroundPoint();
 
  private:
@@ -81,5 +91,13 @@ class SceneWildAnimalAction : public SceneItemAction, public Damageable {
   pt::Routine TakingDamage();
   void SetRun(bool run);
 
+  // The evade step's last search: the same animal, target and time step ask the same again.
+  // The flee step d (x and z); false when it is zero.
+  bool FleeStep(const pt::Vec3& self, const pt::Vec3& threat, float dt, pt::Vec3& d) const;
+  bool FleeSearchRepeats(const pt::Vec3& self, const pt::Vec3& threat, float dt);
+
   bool destroyed_ = false;
+  bool searched_ = false;
+  pt::Vec3 searchedFrom_{0}, searchedThreat_{0};
+  float searchedDt_ = 0;
 };

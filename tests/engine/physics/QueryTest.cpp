@@ -57,6 +57,35 @@ TEST_F(QueryTest, TriggerInteractionDecidesWhetherTriggersBlockRays) {
   }
 }
 
+// A batch gives each ray what Raycast gives it, against the world with every change made in
+// code applied (here a box moved just before).
+TEST_F(QueryTest, RaycastBatchAnswersEachRayAsRaycastDoes) {
+  Box("Wall", Vec3(6, 0, 0), false);
+  GameObject* moved = Box("Moved", Vec3(0, 0, 40), false);
+  moved->GetTransform().SetPosition(Vec3(0, 0, 5));
+  const std::vector<Physics::RayQuery> rays = {{Vec3(0), Vec3(1, 0, 0), 100},
+                                               {Vec3(0), Vec3(-1, 0, 0), 100},
+                                               {Vec3(0), Vec3(1, 0, 0), 2},
+                                               {Vec3(0), Vec3(0), 100},
+                                               {Vec3(0), Vec3(0, 0, 1), 100}};
+  std::vector<RaycastHit> hits;
+  std::vector<uint8_t> found;
+  Physics::RaycastBatch(rays, hits, found, kAllLayers, QueryTriggerInteraction::Ignore);
+  ASSERT_EQ(found.size(), rays.size());
+  for (size_t i = 0; i < rays.size(); ++i) {
+    SCOPED_TRACE(i);
+    RaycastHit one;
+    const bool hit = Physics::Raycast(rays[i].origin, rays[i].direction, &one, rays[i].maxDistance,
+                                      kAllLayers, QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(found[i] != 0, hit);
+    if (!hit) continue;
+    EXPECT_EQ(hits[i].collider, one.collider);
+    EXPECT_FLOAT_EQ(hits[i].distance, one.distance);
+  }
+  EXPECT_EQ(found, (std::vector<uint8_t>{1, 0, 0, 0, 1}));
+  EXPECT_EQ(hits[4].collider->GetGameObject().Name(), "Moved");
+}
+
 TEST_F(QueryTest, CapsuleOverlapAsAGroundCheck) {
   GameObject* ground = Ground();
   ground->SetLayer(LayerMask::NameToLayer("Ground"));

@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "game/world/CoinBurst.h"
 #include "game/world/DisableWildActionScript.h"
+#include "game/world/FleeProbes.h"
 #include "game/world/SceneWildAnimalAction.h"
 #include "game/world/SpawnAnimals.h"
 #include "game/world/TriggerSensor.h"
@@ -248,6 +249,56 @@ TEST_F(WildAnimalTest, FleePointLiesAwayFromTheTargetAndTheSearchStopsAtItsBound
   fox->GetTransform().SetPosition(Vec3(1.5f, 0, 0));
   chaser->GetTransform().SetPosition(Vec3(0.5f, 0, 0));
   EXPECT_FALSE(fox->NextFleePoint(p));
+}
+
+// The evaders' searches of one physics step run together, a round of rays per candidate, and
+// find what each animal's own search finds; one blocked all along keeps its destination.
+TEST_F(WildAnimalTest, BatchedFleeSearchesFindWhatEachOwnSearchFinds) {
+  Mesh();
+  struct Case {
+    float z;
+    bool found;
+    float x;  // of the point found
+  };
+  const Case cases[] = {{-10, true, 1}, {0, true, 5}, {10, false, 0}};
+  std::vector<SceneWildAnimalAction*> foxes;
+  for (const Case& c : cases) foxes.push_back(Animal(Vec3(0, 0, c.z)));
+  Frames(2);
+  Block("Rocks", Vec3(2.25f, 1, 0), Vec3(4.5f, 2, 2));  // the first two candidates of row 0
+  Block("Cliff", Vec3(8.5f, 1, 10), Vec3(17, 2, 2));    // every candidate of row 10
+  auto& probes = engine.GetService<FleeProbes>();
+  const float dt = engine.GetTime().DeltaTime();
+  std::vector<Vec3> expected(foxes.size()), before(foxes.size());
+  for (size_t i = 0; i < foxes.size(); ++i) {
+    SceneWildAnimalAction* fox = foxes[i];
+    fox->m_state = State::Evade;
+    fox->evadeTransform = &engine.CreateObject("Chaser")->GetTransform();
+    fox->evadeTransform->SetPosition(Vec3(-1, 0, cases[i].z));
+    fox->evadeSpeed = 1 / dt;  // steps of 1 m
+    ASSERT_EQ(fox->NextFleePoint(expected[i]), cases[i].found) << i;
+    if (cases[i].found) {
+      EXPECT_NEAR(expected[i].x, cases[i].x, 1e-3f) << i;
+    }
+    fox->hitPosition = Vec3(7);
+    before[i] = fox->agent->Destination();
+    probes.Request(*fox, fox->GetTransform().Position(), Vec3(1, 0, 0));
+  }
+  const int rounds = probes.Rounds();
+  probes.Run();
+  EXPECT_EQ(probes.Rounds() - rounds, SceneWildAnimalAction::kMaxFleeProbes);  // not 1 + 3 + 8
+  EXPECT_EQ(probes.Queued(), 0u);
+  for (size_t i = 0; i < foxes.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Vec3 dest = foxes[i]->agent->Destination();
+    if (!cases[i].found) {
+      EXPECT_EQ(dest, before[i]);
+      EXPECT_EQ(foxes[i]->hitPosition, Vec3(7));
+      continue;
+    }
+    EXPECT_NEAR(dest.x, expected[i].x, 1e-3f);
+    EXPECT_NEAR(dest.z, expected[i].z, 1e-3f);
+    EXPECT_NEAR(foxes[i]->hitPosition.y, 0, 1e-3f);
+  }
 }
 
 TEST_F(WildAnimalTest, SensorsSwitchTheStateForTheirLayersOnly) {
