@@ -1,6 +1,8 @@
-// Image GETs from a server on 127.0.0.1: through WebRequest with frames stepping (the worker,
-// delivery at the start of the frame, decoding on the worker) against one reused curl handle
-// fetching and decoding the same picture in a loop.
+// Image GETs from a server on 127.0.0.1: through WebRequest with headless frames stepping
+// (delivery at the start of the frame; the backend driven by the frame that waits, as in every
+// exact run) against one reused curl handle fetching and decoding the same picture in a loop.
+// Net_Get_EngineWorker is the same with the backend on its worker thread, as in windowed runs
+// (two thread hand-offs a request, so its figure follows the machine's load).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/net/NetService.h"
 #include "engine/net/WebRequest.h"
 #include "tests/engine/net/LoopbackServer.h"
 
@@ -30,12 +33,15 @@ std::string NoisePng() {
   return std::string(bytes.begin(), bytes.end());
 }
 
-void Net_Get_Engine(benchmark::State& state) {
+void EngineGets(benchmark::State& state, bool worker) {
   pt::test::LoopbackServer server;
   server.Route("/icon.png", {200, NoisePng()});
   pt::EngineConfig config;
   config.headless = true;
   pt::Engine engine(config);
+  if (worker)
+    engine.GetService<pt::NetService>().SetBackend(
+        pt::MakeDefaultNetBackend(pt::NetDriving::Worker));
   const std::string url = server.Url("/icon.png");
   for (auto _ : state) {
     for (int i = 0; i < kGets; ++i) {
@@ -47,7 +53,16 @@ void Net_Get_Engine(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kGets);
 }
+
+void Net_Get_Engine(benchmark::State& state) {
+  EngineGets(state, false);
+}
 BENCHMARK(Net_Get_Engine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Net_Get_EngineWorker(benchmark::State& state) {
+  EngineGets(state, true);
+}
+BENCHMARK(Net_Get_EngineWorker)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);

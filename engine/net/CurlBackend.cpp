@@ -1,6 +1,7 @@
 #ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -13,24 +14,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// HTTP on libcurl: one worker thread drives a multi handle. Redirects are followed here rather
-// than by curl so that each hop is checked (http and https only, never down from https) and
-// counted.
+// HTTP on libcurl with a multi handle. Redirects are followed here rather than by curl so that
+// each hop is checked (http and https only, never down from https) and counted.
+//
+// Driven by a worker thread, the transfers go on while the game runs its frames. Driven by the
+// caller (exact runs, whose frames wait for every request anyway), the thread that waits in
+// Take does the work itself, so no result waits for another thread to be woken and scheduled.
 class CurlBackend : public NetBackend {
  public:
-  CurlBackend() {
+  explicit CurlBackend(NetDriving driving) : driving_(driving) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
-    worker_ = std::thread([this] { Run(); });
+    if (driving_ == NetDriving::Worker) worker_ = std::thread([this] { Run(); });
   }
   ~CurlBackend() override {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
+    if (worker_.joinable()) {
+      {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+      }
+      curl_multi_wakeup(multi_);
+      worker_.join();
     }
-    curl_multi_wakeup(multi_);
-    worker_.join();
     for (auto& t : transfers_) Drop(*t);
     curl_multi_cleanup(multi_);
   }
@@ -40,7 +46,7 @@ class CurlBackend : public NetBackend {
       std::lock_guard lock(mutex_);
       starts_.push_back(order);
     }
-    curl_multi_wakeup(multi_);
+    Kick();
   }
   void Cancel(uint64_t id) override {
     {
@@ -48,9 +54,19 @@ class CurlBackend : public NetBackend {
       cancels_.push_back(id);
       std::erase_if(done_, [&](const NetCompletion& c) { return c.id == id; });
     }
-    curl_multi_wakeup(multi_);
+    Kick();
   }
   void Take(std::vector<NetCompletion>& out, Clock::time_point deadline) override {
+    if (driving_ == NetDriving::Caller) {
+      Pump();
+      while (done_.empty() && !transfers_.empty() && Clock::now() < deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::clamp<int64_t>(left, 1, 1000)),
+                        nullptr);
+        Pump();
+      }
+    }
     std::unique_lock lock(mutex_);
     if (done_.empty() && deadline > Clock::now())
       doneChanged_.wait_until(lock, deadline, [&] { return !done_.empty(); });
@@ -160,72 +176,90 @@ class CurlBackend : public NetBackend {
     return true;
   }
 
+  // New work goes out at once: the worker is woken, or the caller starts it here (the
+  // connection and the request leave while the game finishes its frame).
+  void Kick() {
+    if (driving_ == NetDriving::Worker)
+      curl_multi_wakeup(multi_);
+    else
+      Pump();
+  }
+
   void Run() {
     for (;;) {
-      std::vector<NetRequestOrder> starts;
-      std::vector<uint64_t> cancels;
       {
         std::lock_guard lock(mutex_);
         if (stop_) return;
-        starts.swap(starts_);
-        cancels.swap(cancels_);
       }
-      std::vector<NetCompletion> finished;
-      for (uint64_t id : cancels)
-        std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
-          if (t->order.id != id) return false;
-          Drop(*t);
-          return true;
-        });
-      for (auto& order : starts) {
-        auto t = std::make_unique<Transfer>();
-        t->order = order;
-        t->url = order.url;
-        t->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                         std::chrono::duration<double>(order.limits.timeout));
-        const std::string host = UrlHost(order.url);
-        if (IsReservedInvalidHost(host))
-          // The offline default addresses: failed at once, so no run waits on a name lookup.
-          finished.push_back(
-              FailedTransfer(order.id, RequestResult::ConnectionError,
-                             "could not resolve host: '" + host +
-                                 "' (the reserved name \"invalid\" never resolves)"));
-        else if (Begin(*t))
-          transfers_.push_back(std::move(t));
-        else
-          finished.push_back(
-              FailedTransfer(order.id, RequestResult::ConnectionError, "cannot start the request"));
-      }
-      int running = 0;
-      curl_multi_perform(multi_, &running);
-      int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        const CURLcode code = msg->data.result;
-        NetCompletion c;
-        if (!Finished(*t, code, c)) continue;
-        finished.push_back(std::move(c));
-        Drop(*t);
-        std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
-      }
-      if (!finished.empty()) {
-        {
-          std::lock_guard lock(mutex_);
-          // A request cancelled while it finished is not handed out.
-          for (auto& c : finished) {
-            bool cancelled = false;
-            for (uint64_t id : cancels_) cancelled |= id == c.id;
-            if (!cancelled) done_.push_back(std::move(c));
-          }
-        }
-        doneChanged_.notify_all();
-      }
+      Pump();
       curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
+  // Takes new orders and cancels, moves every transfer on as far as it goes without waiting,
+  // and hands out those that ended.
+  void Pump() {
+    std::vector<NetRequestOrder> starts;
+    std::vector<uint64_t> cancels;
+    {
+      std::lock_guard lock(mutex_);
+      starts.swap(starts_);
+      cancels.swap(cancels_);
+    }
+    std::vector<NetCompletion> finished;
+    for (uint64_t id : cancels)
+      std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& t) {
+        if (t->order.id != id) return false;
+        Drop(*t);
+        return true;
+      });
+    for (auto& order : starts) {
+      auto t = std::make_unique<Transfer>();
+      t->order = order;
+      t->url = order.url;
+      t->deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(order.limits.timeout));
+      const std::string host = UrlHost(order.url);
+      if (IsReservedInvalidHost(host))
+        // The offline default addresses: failed at once, so no run waits on a name lookup.
+        finished.push_back(FailedTransfer(order.id, RequestResult::ConnectionError,
+                                          "could not resolve host: '" + host +
+                                              "' (the reserved name \"invalid\" never resolves)"));
+      else if (Begin(*t))
+        transfers_.push_back(std::move(t));
+      else
+        finished.push_back(
+            FailedTransfer(order.id, RequestResult::ConnectionError, "cannot start the request"));
+    }
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+      const CURLcode code = msg->data.result;
+      NetCompletion c;
+      if (!Finished(*t, code, c)) continue;
+      finished.push_back(std::move(c));
+      Drop(*t);
+      std::erase_if(transfers_, [&](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
+    }
+    if (!finished.empty()) {
+      {
+        std::lock_guard lock(mutex_);
+        // A request cancelled while it finished is not handed out.
+        for (auto& c : finished) {
+          bool cancelled = false;
+          for (uint64_t id : cancels_) cancelled |= id == c.id;
+          if (!cancelled) done_.push_back(std::move(c));
+        }
+      }
+      doneChanged_.notify_all();
+    }
+  }
+
+  const NetDriving driving_;
   CURLM* multi_ = nullptr;
   std::thread worker_;
   std::mutex mutex_;
@@ -234,20 +268,20 @@ class CurlBackend : public NetBackend {
   std::vector<NetRequestOrder> starts_;
   std::vector<uint64_t> cancels_;
   std::vector<NetCompletion> done_;
-  std::vector<std::unique_ptr<Transfer>> transfers_;  // worker only
+  std::vector<std::unique_ptr<Transfer>> transfers_;  // the driving thread only
 };
 
 }  // namespace
 
-std::unique_ptr<NetBackend> MakeDefaultNetBackend() {
-  return std::make_unique<CurlBackend>();
+std::unique_ptr<NetBackend> MakeDefaultNetBackend(NetDriving driving) {
+  return std::make_unique<CurlBackend>(driving);
 }
 
 }  // namespace pt
 #else
 #include "engine/net/NetService.h"
 namespace pt {
-std::unique_ptr<NetBackend> MakeDefaultNetBackend() {
+std::unique_ptr<NetBackend> MakeDefaultNetBackend(NetDriving) {
   return nullptr;
 }
 }  // namespace pt

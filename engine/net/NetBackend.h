@@ -60,6 +60,9 @@ class NetBackend {
   // (a deadline in the past only looks).
   virtual void Take(std::vector<NetCompletion>& out,
                     std::chrono::steady_clock::time_point deadline) = 0;
+  // Whether Take can wait for a result at all. The browser's results arrive only between
+  // frames, so there exact runs deliver what has arrived rather than wait.
+  virtual bool CanWait() const { return true; }
 };
 
 // Turns a transfer that finished into what the game sees: the status class, the size limits

@@ -46,7 +46,8 @@ void ReadLimit(const nlohmann::json& section, const char* key, T& out) {
 
 NetService::NetService(Engine& engine)
     : engine_(engine),
-      backend_(MakeDefaultNetBackend()),
+      backend_(
+          MakeDefaultNetBackend(engine.ExactFrames() ? NetDriving::Caller : NetDriving::Worker)),
       alive_(std::make_shared<NetService*>(this)) {
   if (!backend_) backend_ = std::make_unique<NoNetBackend>();
   hook_ = engine_.AddPhaseHook(Phase::Input, [this] { Deliver(); });
@@ -141,7 +142,7 @@ void NetService::Deliver() {
   ready_.clear();
   backend_->Take(done, std::chrono::steady_clock::time_point::min());
   for (auto& c : done) Apply(c);
-  if (!engine_.ExactFrames()) return;
+  if (!engine_.ExactFrames() || !backend_->CanWait()) return;
   // Exact runs: everything sent before this frame is delivered now.
   const int64_t frame = engine_.GetTime().FrameCount();
   for (;;) {

@@ -54,7 +54,12 @@ class NetService : public Service {
   int hook_ = 0;
 };
 
-// The libcurl backend (a worker thread with a multi handle); null where the build has none.
-std::unique_ptr<NetBackend> MakeDefaultNetBackend();
+// Who moves a backend's transfers on: its own worker thread, or the caller while it waits in
+// Take (exact runs, which wait for every request at the start of the frame anyway).
+enum class NetDriving { Worker, Caller };
+
+// The platform's backend: libcurl natively, the page's Fetch API in the browser (which always
+// works between frames, whatever `driving` asks); null where the build has none.
+std::unique_ptr<NetBackend> MakeDefaultNetBackend(NetDriving driving);
 
 }  // namespace pt

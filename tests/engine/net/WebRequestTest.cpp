@@ -36,8 +36,13 @@ class Fetcher : public Component {
   int64_t frame = -1;
 };
 
-class WebRequestTest : public ::testing::Test {
+// Each case runs on both ways of driving the libcurl backend: its worker thread (windowed
+// runs) and the thread that waits for results (exact runs, the headless default).
+class WebRequestTest : public ::testing::TestWithParam<NetDriving> {
  protected:
+  WebRequestTest() {
+    engine.GetService<NetService>().SetBackend(MakeDefaultNetBackend(GetParam()));
+  }
   Engine engine{HeadlessConfig()};
   LoopbackServer server;
   void SetNet(const nlohmann::json& net) {
@@ -47,7 +52,7 @@ class WebRequestTest : public ::testing::Test {
   }
 };
 
-TEST_F(WebRequestTest, TextArrivesOnTheMainThreadAtTheNextFrameOnly) {
+TEST_P(WebRequestTest, TextArrivesOnTheMainThreadAtTheNextFrameOnly) {
   server.Route("/hello", {200, "hi there"});
   WebRequest request = WebRequest::Get(server.Url("/hello"));
   // The server answers at once, but nothing reaches the game outside a frame.
@@ -62,7 +67,7 @@ TEST_F(WebRequestTest, TextArrivesOnTheMainThreadAtTheNextFrameOnly) {
   EXPECT_EQ(engine.GetService<NetService>().PendingCount(), 0u);
 }
 
-TEST_F(WebRequestTest, RoutineResumesInTheFrameAfterItSent) {
+TEST_P(WebRequestTest, RoutineResumesInTheFrameAfterItSent) {
   server.Route("/r", {200, "routine"});
   auto* f = engine.CreateObject("F")->AddComponent<Fetcher>();
   engine.Frame();
@@ -75,7 +80,7 @@ TEST_F(WebRequestTest, RoutineResumesInTheFrameAfterItSent) {
   EXPECT_EQ(f->frame, sent + 1);  // the same run always resumes in the same frame
 }
 
-TEST_F(WebRequestTest, OutcomesOfTextAndImageRequests) {
+TEST_P(WebRequestTest, OutcomesOfTextAndImageRequests) {
   SetNet({{"maxTextBytes", 100}, {"maxImageSide", 16}});
   for (int i = 1; i <= 6; ++i)
     server.Route("/hop" + std::to_string(i), {302, "", "/hop" + std::to_string(i + 1)});
@@ -151,7 +156,7 @@ TEST(RedirectPolicy, NeverDownFromHttpsNorOutsideTheWeb) {
   }
 }
 
-TEST_F(WebRequestTest, ReleasedOrDestroyedOwnersCancelWithoutWaiting) {
+TEST_P(WebRequestTest, ReleasedOrDestroyedOwnersCancelWithoutWaiting) {
   server.Route("/slow", {200, "late", "", 3000});
   WebRequest request = WebRequest::Get(server.Url("/slow"));
   request.Release();
@@ -168,7 +173,7 @@ TEST_F(WebRequestTest, ReleasedOrDestroyedOwnersCancelWithoutWaiting) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
 }
 
-TEST_F(WebRequestTest, StalledServerEndsAtTheTimeout) {
+TEST_P(WebRequestTest, StalledServerEndsAtTheTimeout) {
   SetNet({{"timeout", 0.2}});
   server.Route("/stall", {200, "never in time", "", 3000});
   WebRequest request = WebRequest::Get(server.Url("/stall"));
@@ -191,7 +196,7 @@ class TableBackend : public NetBackend {
   std::vector<NetCompletion> done;
 };
 
-TEST_F(WebRequestTest, ReplacedBackendAnswersAndRequestsInFlightFail) {
+TEST_P(WebRequestTest, ReplacedBackendAnswersAndRequestsInFlightFail) {
   server.Route("/slow", {200, "late", "", 3000});
   WebRequest old = WebRequest::Get(server.Url("/slow"));
   engine.GetService<NetService>().SetBackend(std::make_unique<TableBackend>());
@@ -204,7 +209,7 @@ TEST_F(WebRequestTest, ReplacedBackendAnswersAndRequestsInFlightFail) {
 
 PT_REGISTER_COMPONENT(Fetcher);
 
-TEST_F(WebRequestTest, ReservedInvalidHostsFailAtOnceWithoutALookup) {
+TEST_P(WebRequestTest, ReservedInvalidHostsFailAtOnceWithoutALookup) {
   for (const char* url : {"https://promo.invalid/adsMore.json", "http://a.b.INVALID./x",
                           "https://user@x.invalid:8443/p"}) {
     WebRequest request = WebRequest::Get(url);
@@ -215,6 +220,12 @@ TEST_F(WebRequestTest, ReservedInvalidHostsFailAtOnceWithoutALookup) {
   EXPECT_FALSE(IsReservedInvalidHost(UrlHost("https://invalid.example.com/x")));
   EXPECT_EQ(UrlHost("http://[::1]:80/x"), "::1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Driving, WebRequestTest,
+                         ::testing::Values(NetDriving::Worker, NetDriving::Caller),
+                         [](const auto& info) {
+                           return info.param == NetDriving::Worker ? "Worker" : "Caller";
+                         });
 
 }  // namespace
 }  // namespace pt::test
