@@ -18,6 +18,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import area_kit as ak  # noqa: E402
 import town_animals  # noqa: E402  (the town's wild animals and their rig)
 import scene_kit as kit  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenery"))
+import make_scenery as scenery  # noqa: E402  (the breakables' kit)
 from scene_kit import box, box_collider, flat, gable_roof, group, shape, template  # noqa: E402
 
 HALF = 84.0
@@ -140,6 +142,8 @@ def campfire_template():
 
 
 def snowman_template():
+    """A snowman that the running dog knocks over (a breakable from the scenery's kit): its
+    three balls, its hat and its nose tumble apart in a puff of snow."""
     kids = [shape("Base", "Sphere", (0, 0.55, 0), (1.3, 1.2, 1.3), SNOW_WHITE),
             shape("Middle", "Sphere", (0, 1.4, 0), (0.95, 0.9, 0.95), SNOW_WHITE),
             shape("Head", "Sphere", (0, 2.05, 0), (0.65, 0.62, 0.65), SNOW_WHITE),
@@ -151,8 +155,15 @@ def snowman_template():
             shape("HatTop", "Cylinder", (0, 2.55, 0), (0.4, 0.22, 0.4), kit.INK),
             box("ArmL", (-0.75, 1.5, 0), (0.7, 0.06, 0.06), LOG, euler=(0, 0, 25)),
             box("ArmR", (0.75, 1.5, 0), (0.7, 0.06, 0.06), LOG, euler=(0, 0, -25))]
-    return template("Snowman", kids, [{"type": "CapsuleCollider", "fields": {
-        "center": [0, 1.2, 0], "radius": 0.6, "height": 2.4, "direction": 1}}])
+    pieces = [scenery.piece("Base", (0, 0.55, 0), (1.2, 1.1, 1.2), SNOW_WHITE, "Sphere", 1.2),
+              scenery.piece("Middle", (0, 1.4, 0), (0.85, 0.8, 0.85), SNOW_WHITE, "Sphere", 0.8),
+              scenery.piece("Head", (0, 2.05, 0), (0.6, 0.58, 0.6), SNOW_WHITE, "Sphere", 0.5),
+              scenery.piece("Hat", (0, 2.45, 0), (0.45, 0.3, 0.45), kit.INK, "Cylinder", 0.2),
+              scenery.piece("Nose", (0, 2.05, 0.42), (0.12, 0.12, 0.3), CARROT, "Box", 0.1)]
+    t = scenery.breakable("Snowman", kids, pieces, (1.2, 2.4, 1.2), (0, 1.2, 0), strength=2.5)
+    dust = t["object"]["children"][2]["components"][0]["fields"]
+    dust.update(startColor=[1, 1, 1, 0.9], endColor=[0.95, 0.97, 1.0, 0.0])  # snow, not dust
+    return t
 
 
 def snowy_pine_template():

@@ -1,8 +1,8 @@
-// The areas' errands that are played, not just reached: herding the farm's sheep into its
-// pen, ramming the tractor, buying a vegetable for the delivery sled, harnessing the
-// snowfield's sled, and the meadow's time bomb, picnic bowl and bed, hoop lane and frisbee
-// lawn. Each is played as the player would (the dog driven by the stick, the HUD's buttons,
-// touches) and ends with the errand done and paid.
+// The areas' errands and things that are played, not just reached: herding the farm's sheep
+// into its pen, ramming the tractor, buying a vegetable for the delivery sled, harnessing the
+// snowfield's sled and knocking over a snowman, and the meadow's time bomb, picnic bowl and
+// bed, hoop lane and frisbee lawn. Each is played as the player would (the dog driven by the
+// stick, the HUD's buttons, touches) and ends with the errand done and paid.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -34,12 +34,22 @@
 #include "game/world/ThrowControl.h"
 #include "game/world/ToyFrisbee.h"
 #include "game/world/VegetableItem.h"
+#include "packages/breakables/Breakable.h"
 #include "packages/input_device/InputDevice.h"
 #include "packages/quest/QuestSystem.h"
 #include "tests/support/TestSupport.h"
 
 namespace pt::test {
 namespace {
+
+// Under the sanitizers (an area's load takes some 10 s there) the herd and the frisbee are
+// played, which run the most of the areas' own code; the components of the others have their
+// own tests there.
+#ifdef PAWTOWN_SANITIZED
+#define PLAIN_BUILD_ONLY() GTEST_SKIP() << "played in the plain build"
+#else
+#define PLAIN_BUILD_ONLY() static_cast<void>(0)
+#endif
 
 class AreaPlayTest : public ::testing::Test {
  protected:
@@ -152,6 +162,7 @@ TEST_F(AreaPlayTest, TheSheepChasedThroughTheGateIsHerdedIntoThePen) {
 }
 
 TEST_F(AreaPlayTest, RammingTheTractorAgainAndAgainWrecksIt) {
+  PLAIN_BUILD_ONLY();
   Play("Farm", "FarmTractor");
   auto& tractor = Get<CarBreakable>("Yard/Tractor");
   ASSERT_TRUE(tractor.UseHp);
@@ -173,6 +184,7 @@ TEST_F(AreaPlayTest, RammingTheTractorAgainAndAgainWrecksIt) {
 }
 
 TEST_F(AreaPlayTest, AtTheFarmStallTheHarnessedSledTakesABoughtVegetable) {
+  PLAIN_BUILD_ONLY();
   Play("Farm", "FarmStall");
   auto& sled = Get<SledControl>("Yard/Market/Sled");
   auto& pumpkins = Get<VegetableItem>("Yard/Market/PumpkinBasket");
@@ -189,6 +201,7 @@ TEST_F(AreaPlayTest, AtTheFarmStallTheHarnessedSledTakesABoughtVegetable) {
 }
 
 TEST_F(AreaPlayTest, TheSnowfieldsSledIsHarnessedAndPulledAlong) {
+  PLAIN_BUILD_ONLY();
   Play("Snowfield", "SnowSled");
   auto& sled = Get<SledControl>("SledRun/Sled");
   const int coins = PlayerPrefsKey::GetGameCoins();
@@ -203,7 +216,24 @@ TEST_F(AreaPlayTest, TheSnowfieldsSledIsHarnessedAndPulledAlong) {
   EXPECT_LT(glm::distance(sled.GetTransform().Position(), move->GetTransform().Position()), 2.5f);
 }
 
+TEST_F(AreaPlayTest, ASnowmanTheDogRunsIntoTumblesApart) {
+  PLAIN_BUILD_ONLY();
+  Play("Snowfield", "SnowSnowmen");
+  auto& snowman = Get<Breakable>("Snowmen/Snowman0");
+  ASSERT_TRUE(snowman.pieces);
+  EXPECT_FALSE(snowman.pieces->ActiveSelf());
+  const Vec3 at = snowman.GetTransform().Position();
+  Teleport(at + Vec3(-4.5f, 0.3f, 0), 90);  // west of it, facing east
+  Run(1.0);
+  EXPECT_TRUE(snowman.broken);
+  EXPECT_TRUE(snowman.pieces->ActiveSelf());
+  EXPECT_FALSE(snowman.intact->ActiveSelf());
+  // The others stand.
+  EXPECT_FALSE(Get<Breakable>("Snowmen/Snowman1").broken);
+}
+
 TEST_F(AreaPlayTest, TheMeadowsBombOpensItsWiresForTheDogAndTheBlueOneDefusesIt) {
+  PLAIN_BUILD_ONLY();
   Play("Meadow", "MeadowBomb");
   GameObject& bomb = At("BallCourt/Bomb");
   Transform* wires = At("Canvas").GetTransform().Find("Panel_Bomb");
@@ -225,6 +255,7 @@ TEST_F(AreaPlayTest, TheMeadowsBombOpensItsWiresForTheDogAndTheBlueOneDefusesIt)
 }
 
 TEST_F(AreaPlayTest, AtTheMeadowsPicnicTheDogEatsFromTheBowlAndNapsInTheBed) {
+  PLAIN_BUILD_ONLY();
   struct Case {
     const char* quest;
     const char* spot;
@@ -249,6 +280,7 @@ TEST_F(AreaPlayTest, AtTheMeadowsPicnicTheDogEatsFromTheBowlAndNapsInTheBed) {
 }
 
 TEST_F(AreaPlayTest, TheMeadowsHoopLaneScoresAStraightFlick) {
+  PLAIN_BUILD_ONLY();
   Play("Meadow", "MeadowCourt");
   auto& court = Get<ThemeEnterControl>("BallCourt/BallGame");
   const Vec3 counter = court.GetTransform().Position() + Vec3(0, 0.3f, -2.8f);
