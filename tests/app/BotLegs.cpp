@@ -3,7 +3,8 @@
 namespace pt::test::bot {
 
 const std::vector<Leg>& Legs() {
-  static const std::vector<Leg> legs = {FirstDay(), MarketAndCars(), StoreAndFarm(), Puzzle()};
+  static const std::vector<Leg> legs = {FirstDay(), MarketAndCars(), Woods(), StoreAndFarm(),
+                                        Puzzle()};
   return legs;
 }
 

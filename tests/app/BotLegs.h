@@ -10,6 +10,8 @@ namespace pt::test::bot {
 Leg FirstDay();
 // The market's sled, a vegetable bought for it, a parked car rammed.
 Leg MarketAndCars();
+// The woods: the badger bitten, the boars' bites, the revival.
+Leg Woods();
 // The dog store (Shadow bought and chosen), the farm unlocked and played.
 Leg StoreAndFarm();
 // The puzzle: a picture opened, a piece moved, back to the menu.

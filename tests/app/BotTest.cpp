@@ -32,7 +32,13 @@ void PrintTo(const Run& run, std::ostream* out) {
 std::vector<Run> Runs() {
   std::vector<Run> runs;
   for (int leg = 0; leg < static_cast<int>(Legs().size()); ++leg)
-    for (const char* preset : {"fill", "empty"}) runs.push_back({leg, preset});
+    for (const char* preset : {"fill", "empty"}) {
+#ifdef PAWTOWN_SANITIZED
+      // About ten times slower there: each leg plays once, the presets taking turns.
+      if ((leg % 2 == 0) != (preset[0] == 'f')) continue;
+#endif
+      runs.push_back({leg, preset});
+    }
   return runs;
 }
 
