@@ -1,7 +1,11 @@
 #include "game/world/ScenDriveCarAction.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/player/PlayerHud.h"
 #include "game/world/DogLookup.h"
 #include "game/world/ShipController.h"
@@ -73,11 +77,25 @@ void ScenDriveCarAction::StopDrive() {
   if (PlayerMoveController* dog = pmc.Get()) {
     dog->StopDrive();
     pt::Transform& t = dog->GetTransform();
-    // Out over the vehicle's left side, then back where the dog belonged.
-    t.SetPosition(t.Position() - t.Right() * 0.5f);
+    // Out past the vehicle's left side, then back where the dog belonged: a dog set down on
+    // the hull would stand on it and push a boat under water.
+    t.SetPosition(t.Position() - t.Right() * SideStep(*dog));
     t.SetParent(oldParent.Get(), true);
   }
   Invoke("ShowCollider", kHandOverDelay);
+}
+
+float ScenDriveCarAction::SideStep(PlayerMoveController& dog) {
+  float step = 0.5f;
+  if (const auto* hull = GetComponent<pt::BoxCollider>(); hull && !hull->isTrigger) {
+    const float scale = std::abs(GetTransform().LossyScale().x);
+    step = (hull->size.x * 0.5f - hull->center.x) * scale - kSeat.x;
+    float radius = 0.3f;
+    if (const auto* body = dog.GetComponent<pt::CapsuleCollider>())
+      radius = body->radius * std::abs(dog.GetTransform().LossyScale().x);
+    step += radius + 0.1f;
+  }
+  return step;
 }
 
 void ScenDriveCarAction::ShowCollider() {

@@ -9,8 +9,8 @@ class ShipController;
 // The boarding side of a vehicle (item kind `DriveCar`): a dog in its trigger gets the HUD's
 // drive button and becomes this item's driver on action button 4 (the dog's controller calls
 // `OpenBox`); it sits on the vehicle, and a second later `shipController` steers. Leaving puts
-// the dog back beside the vehicle, its controller and the boarding collider back a second
-// later.
+// the dog back beside the vehicle (clear of its hull's box), its controller and the boarding
+// collider back a second later.
 class ScenDriveCarAction : public SceneItemAction {
  public:
   static constexpr double kHandOverDelay = 1.0;  // seconds until steering, or until walking
@@ -35,4 +35,6 @@ class ScenDriveCarAction : public SceneItemAction {
 
  private:
   PlayerMoveController* Dog(pt::Collider& other);
+  // How far left of the seat the dog is set down: past the hull's side by its own radius.
+  float SideStep(PlayerMoveController& dog);
 };

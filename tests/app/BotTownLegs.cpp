@@ -111,6 +111,11 @@ Leg FirstDay() {
               ASSERT_NE(dog, nullptr);
               EXPECT_EQ((*dog)["path"], "Spawn/Animal");
               EXPECT_EQ(now.Field("Spawn/Animal", "PlayerMoveController", "isSwim"), true);
+              // The dog swims beside the boat, which stays afloat (about 0.1 m under the
+              // water line, as before the ride).
+              const Json* boat = now.Object("Park/Boat");
+              ASSERT_NE(boat, nullptr);
+              EXPECT_GT((*boat)["position"][1].get<float>(), -0.3f);
             }},
            BackToTheMenu([](const Dump& now) {
              // The mail call and the swim saved as done; the chosen dog stays.

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/ScenDriveCarAction.h"
 #include "game/world/ShipController.h"
@@ -100,6 +101,11 @@ TEST_F(VehicleTest, BoardingSeatsTheDogAndButtonFourLeavesOnlyOnceSteeringHasBeg
   EXPECT_FALSE(drive->audioSource->IsPlaying());
   EXPECT_TRUE(Anim().GetBool("Swim"));  // leaving always puts the dog in the water
   EXPECT_EQ(move->GetTransform().Parent(), nullptr);
+  // Set down on the left, clear of the hull (half of 1.6 m wide) by the dog's own radius.
+  const Vec3 off = drive->GetTransform().InverseTransformPoint(move->GetTransform().Position());
+  const float radius = move->GetComponent<CapsuleCollider>()->radius;
+  EXPECT_LT(off.x, -0.8f - radius);
+  EXPECT_GT(off.x, -0.8f - radius - 0.3f);
   EXPECT_FALSE(move->IsEnabled());
   Seconds(1.0);
   EXPECT_TRUE(move->IsEnabled());
