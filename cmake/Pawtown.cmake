@@ -18,6 +18,11 @@ function(pt_apply_options target)
   if(PAWTOWN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(PAWTOWN_UNITY)
+    # In a batch every .cpp but the first is an included file, where GCC takes a class holding
+    # a file-local type for a header's mistake.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   if(PAWTOWN_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
                                              -fno-omit-frame-pointer)

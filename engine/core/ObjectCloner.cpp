@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -32,21 +33,18 @@ void AssignIds(const GameObject& go, CloneContext& ctx) {
     if (child->GetGameObject().IsAlive()) AssignIds(child->GetGameObject(), ctx);
 }
 
-Json Floats(const Vec3& v) {
-  return Json::array({v.x, v.y, v.z});
-}
-
 Json Describe(const GameObject& go, bool root, bool worldPose, CloneContext& ctx) {
   const Transform& t = go.GetTransform();
   Quat q = worldPose && root ? t.Rotation() : t.LocalRotation();
-  Json obj = {{"id", ctx.ids[&go]},
-              {"name", go.Name() + (root ? "(Clone)" : "")},
-              {"tag", go.Tag()},
-              {"layer", go.Layer()},
-              {"position", Floats(worldPose && root ? t.Position() : t.LocalPosition())},
-              {"rotation", Json::array({q.x, q.y, q.z, q.w})},
-              {"scale", Floats(worldPose && root ? t.LossyScale() : t.LocalScale())},
-              {"active", go.ActiveSelf()}};
+  Json obj = {
+      {"id", ctx.ids[&go]},
+      {"name", go.Name() + (root ? "(Clone)" : "")},
+      {"tag", go.Tag()},
+      {"layer", go.Layer()},
+      {"position", detail::WriteFloats<3>(worldPose && root ? t.Position() : t.LocalPosition())},
+      {"rotation", Json::array({q.x, q.y, q.z, q.w})},
+      {"scale", detail::WriteFloats<3>(worldPose && root ? t.LossyScale() : t.LocalScale())},
+      {"active", go.ActiveSelf()}};
   Json components = Json::array();
   for (const auto& c : go.Components()) {
     if (!c || !c->IsAlive() || dynamic_cast<const Transform*>(c.get())) continue;

@@ -1,6 +1,7 @@
 #include "engine/core/StateDump.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FieldTraits.h"
 
 namespace pt {
 namespace {
@@ -13,10 +14,6 @@ class PathContext : public DumpContext {
   }
 };
 
-Json Floats(const Vec3& v) {
-  return Json::array({v.x, v.y, v.z});
-}
-
 void DumpObject(GameObject& go, Json& out, PathContext& ctx) {
   Transform& t = go.GetTransform();
   Quat q = t.Rotation();
@@ -25,9 +22,9 @@ void DumpObject(GameObject& go, Json& out, PathContext& ctx) {
               {"activeSelf", go.ActiveSelf()},
               {"tag", go.Tag()},
               {"layer", go.Layer()},
-              {"position", Floats(t.Position())},
+              {"position", detail::WriteFloats<3>(t.Position())},
               {"rotation", Json::array({q.x, q.y, q.z, q.w})},
-              {"euler", Floats(t.EulerAngles())}};
+              {"euler", detail::WriteFloats<3>(t.EulerAngles())}};
   Json components = Json::array();
   for (auto& c : go.Components()) {
     if (!c->IsAlive() || dynamic_cast<Transform*>(c.get())) continue;

@@ -15,7 +15,7 @@ struct BadEntry {
   std::string why;
 };
 
-std::string Text(const Json& o, const char* key, bool required) {
+std::string TextField(const Json& o, const char* key, bool required) {
   auto it = o.find(key);
   if (it == o.end() || it->is_null()) {
     if (required) throw BadEntry{std::string("missing \"") + key + "\""};
@@ -36,7 +36,7 @@ int Int(const Json& o, const char* key, int fallback, int min) {
 }
 
 QuestState State(const Json& o, const char* key, QuestState fallback) {
-  const std::string name = Text(o, key, false);
+  const std::string name = TextField(o, key, false);
   if (name.empty()) return fallback;
   QuestState s;
   if (!ParseState(name, s)) throw BadEntry{"unknown state \"" + name + "\""};
@@ -56,15 +56,15 @@ QuestCondition Condition(const Json& c) {
   QuestCondition out;
   if (c.contains("questDone")) {
     out.kind = QuestCondition::Kind::QuestDone;
-    out.questId = Text(c, "questDone", true);
-    out.text = Text(c, "text", false);
+    out.questId = TextField(c, "questDone", true);
+    out.text = TextField(c, "text", false);
     out.count = 1;
     return out;
   }
-  out.message = Text(c, "message", true);
-  out.parameter = Text(c, "parameter", false);
+  out.message = TextField(c, "message", true);
+  out.parameter = TextField(c, "parameter", false);
   out.count = Int(c, "count", 1, 1);
-  out.text = Text(c, "text", false);
+  out.text = TextField(c, "text", false);
   if (out.message.empty()) throw BadEntry{"a condition's \"message\" is empty"};
   return out;
 }
@@ -82,14 +82,14 @@ QuestAction Action(const Json& a) {
   QuestAction out;
   if (a.contains("setState")) {
     out.kind = QuestAction::Kind::SetState;
-    out.questId = Text(a, "setState", true);
+    out.questId = TextField(a, "setState", true);
     if (!a.contains("state")) throw BadEntry{"a \"setState\" action needs a \"state\""};
     out.state = State(a, "state", QuestState::WaitingToStart);
     return out;
   }
   out.kind = QuestAction::Kind::Post;
-  out.message = Text(a, "post", true);
-  out.parameter = Text(a, "parameter", false);
+  out.message = TextField(a, "post", true);
+  out.parameter = TextField(a, "parameter", false);
   out.value = ActionValue(a);
   if (out.message.empty()) throw BadEntry{"an action's \"post\" is empty"};
   return out;
@@ -97,12 +97,12 @@ QuestAction Action(const Json& a) {
 
 void ReadEntry(const Json& e, Quest& q) {
   if (!e.is_object()) throw BadEntry{"an entry must be an object"};
-  q.id = Text(e, "id", true);
+  q.id = TextField(e, "id", true);
   if (q.id.empty()) throw BadEntry{"\"id\" is empty"};
-  q.title = Text(e, "title", false);
+  q.title = TextField(e, "title", false);
   if (q.title.empty()) q.title = q.id;
-  q.description = Text(e, "description", false);
-  q.target = Text(e, "target", false);
+  q.description = TextField(e, "description", false);
+  q.target = TextField(e, "target", false);
   q.startState = State(e, "startState", QuestState::WaitingToStart);
   q.maxAcceptances = Int(e, "maxAcceptances", 1, 0);
   for (const auto& c : List(e, "conditions")) q.conditions.push_back(Condition(c));
