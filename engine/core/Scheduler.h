@@ -58,7 +58,6 @@ class Scheduler {
   std::vector<std::shared_ptr<RoutineState>> routines_;
   uint64_t sequence_ = 0;
   RoutineState* running_ = nullptr;
-  DelayedCall* currentCall_ = nullptr;
 };
 
 }  // namespace pt
