@@ -205,6 +205,14 @@ def exit_button(ref, component):
                    [quests.text("Leave", 30, "#FFF8EC", 4, True)])], oid=ref + "_exit")
 
 
+def hint(words, y, width):
+    """A line of help at the bottom of a game's screen, on a dark pill so that it reads over
+    any ground."""
+    return quests.ui("Hint", (0.5, 0), (0, y), (width, 44), [quests.image("#2B2D3A99", 22)], [
+        quests.ui("Text", (0.5, 0.5), (0, 0), (width - 20, 40),
+                  [quests.text(words, 24, "#FFF8EC", 4)])])
+
+
 def panel_canvas(name, components, children, oid):
     return {"id": oid, "name": name, "components": [
         {"type": "Canvas", "fields": {"renderMode": 0, "sortingOrder": 15}},
@@ -224,8 +232,7 @@ def court_panel(mk, spot=COURT_SPOT):
                   [quests.text("", 26, "#FFF8EC", 4, True)], oid="court_streak", active=False),
         quests.ui("Word", (0.5, 0.5), (0, 120), (600, 120),
                   [quests.text("", 84, "#FFC93C", 4, True)], oid="court_word", active=False),
-        quests.ui("Hint", (0.5, 0), (0, 24), (640, 40),
-                  [quests.text("Touch the ball and flick it up at the hoop", 24, "#FFF8EC", 4)]),
+        hint("Touch the ball and flick it up at the hoop", 22, 560),
         exit_button("ballcourt", "ThemeEnterControl"),
     ]
     return panel_canvas("ScorePanel", [
@@ -273,7 +280,7 @@ def ball_court(mk, spot=COURT_SPOT):
                 "components": [{"type": "ParticleSystem", "fields": {
                     "playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 60,
                     "emissionRate": 0, "startLifetime": 1.6, "startSpeed": 3.2,
-                    "randomSpeed": 0.6, "startSize": 0.07, "endSize": 0.05,
+                    "randomSpeed": 0.6, "startSize": 0.12, "endSize": 0.08,
                     "startColor": [1.0, 0.79, 0.24, 1], "endColor": [0.95, 0.33, 0.6, 0.9],
                     "gravityModifier": 0.35, "coneAngle": 70, "shapeRadius": 0.3}}]}
     play = {"id": "court_play", "name": "Play", "active": False, "children": [
@@ -373,8 +380,7 @@ def frisbee_lawn(mk, centre=LAWN_CENTRE, throw=LAWN_THROW, size=LAWN_SIZE):
                       [quests.text("Throw it!", 40, ink, 4, True)], oid="lawn_distance"),
             quests.ui("Best", (0.5, 0), (0, 6), (340, 30),
                       [quests.text("", 22, ink + "AA", 4)], oid="lawn_best")]),
-        quests.ui("Hint", (0.5, 0), (0, 150), (640, 40),
-                  [quests.text("Drag the frisbee up and let go", 24, "#FFF8EC", 4)]),
+        hint("Drag the frisbee up and let go", 150, 440),
         exit_button("frisbeelawn", "ThemeEnterControl")], "lawn_panel")
     play = {"id": "lawn_play", "name": "Play", "active": False, "children": [
         {"name": "Camera", "tag": "MainCamera",
@@ -459,7 +465,8 @@ def bomb(mk, spot=BOMB_SPOT):
                  {"name": "Glow", "position": [0, -0.12, 0], "children": [
                      s("Bulb", "Sphere", (0, 0, 0), (0.13, 0.13, 0.13), "#FF2A2A",
                        emission="#FF1010", shadows=False)]}]}
-    clock = {"id": "bomb_clock", "name": "Clock", "position": [0, 0.905, 0.1],
+    # The display sits on the body's crown, clear of its curve (the body's top is at 0.93).
+    clock = {"id": "bomb_clock", "name": "Clock", "position": [0, 0.976, 0.1],
              "euler": [90, 180, 0],
              "components": [{"type": "TextMesh", "fields": {
                  "text": "03:00", "fontSize": 40, "characterSize": 0.0052,
@@ -467,8 +474,8 @@ def bomb(mk, spot=BOMB_SPOT):
     kids = [
         s("Body", "Sphere", (0, 0.5, 0), (0.9, 0.86, 0.9), BOMB),
         s("Shine", "Sphere", (-0.2, 0.72, 0.22), (0.16, 0.12, 0.1), "#8A90A8", shadows=False),
-        b("Display", (0, 0.88, 0.1), (0.44, 0.05, 0.26), "#1A1C26"),
-        b("DisplayGlass", (0, 0.9, 0.1), (0.4, 0.01, 0.22), "#2E0A0A", shadows=False),
+        b("Display", (0, 0.945, 0.1), (0.44, 0.05, 0.26), "#1A1C26"),
+        b("DisplayGlass", (0, 0.971, 0.1), (0.4, 0.01, 0.22), "#2E0A0A", shadows=False),
         s("Cap", "Cylinder", (-0.2, 0.84, -0.3), (0.2, 0.06, 0.2), mk.STONE_DARK),
         s("Fuse", "Capsule", (-0.28, 0.99, -0.34), (0.04, 0.14, 0.04), FUSE, euler=(0, 0, 30)),
         s("Spark", "Sphere", (-0.35, 1.13, -0.34), (0.09, 0.09, 0.09), SPARK,
