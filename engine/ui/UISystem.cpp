@@ -75,13 +75,14 @@ void UISystem::Rebuild(bool finalPass) {
   const float dpi = engine_.App().Dpi();
 
   // Layout, root canvas by root canvas.
-  std::vector<Canvas*> live;
+  // Each live canvas with whether it is a root (a walk up its parents, so asked once).
+  std::vector<std::pair<Canvas*, bool>> live;
   for (auto& handle : canvases_) {
     Canvas* c = handle.Get();
-    if (c->IsActiveAndEnabled()) live.push_back(c);
+    if (c->IsActiveAndEnabled()) live.emplace_back(c, c->IsRootCanvas());
   }
-  for (Canvas* c : live) {
-    if (!c->IsRootCanvas()) continue;
+  for (auto [c, root] : live) {
+    if (!root) continue;
     if (c->renderMode != RenderMode::WorldSpace) {
       CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
       c->SetScaleFactor(scaler && scaler->IsEnabled() ? scaler->ScaleFor(w, h, dpi) : 1.0f);
@@ -90,19 +91,28 @@ void UISystem::Rebuild(bool finalPass) {
     LayoutNode(c->GetTransform(), finalPass);
   }
 
-  // Drawing order: the canvases that sort on their own.
-  std::vector<Canvas*> sorting;
-  for (Canvas* c : live)
-    if (c->SortingCanvas() == c) sorting.push_back(c);
-  std::stable_sort(sorting.begin(), sorting.end(), [](Canvas* a, Canvas* b) {
-    int ra = ModeRank(a->EffectiveRenderMode()), rb = ModeRank(b->EffectiveRenderMode());
-    if (ra != rb) return ra < rb;
-    return a->sortingOrder < b->sortingOrder;
+  // Drawing order: the canvases that sort on their own, each one's mode found once (finding
+  // it walks the parents) rather than at every comparison.
+  struct Sorting {
+    Canvas* canvas;
+    RenderMode mode;
+    int rank;
+  };
+  std::vector<Sorting> sorting;
+  for (auto [c, root] : live)
+    if (root || c->overrideSorting) {
+      const RenderMode mode = root ? c->renderMode : c->EffectiveRenderMode();
+      sorting.push_back({c, mode, ModeRank(mode)});
+    }
+  std::stable_sort(sorting.begin(), sorting.end(), [](const Sorting& a, const Sorting& b) {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.canvas->sortingOrder < b.canvas->sortingOrder;
   });
 
   drawn_.clear();
   hits_.clear();
-  for (Canvas* c : sorting) {
+  for (const Sorting& s : sorting) {
+    Canvas* c = s.canvas;
     UIDrawContext ctx;
     ctx.system = this;
     bool blocks = true;
@@ -111,7 +121,7 @@ void UISystem::Rebuild(bool finalPass) {
       ctx.alpha = e.alpha;
       blocks = e.blocksRaycasts;
     }
-    const bool world = c->EffectiveRenderMode() == RenderMode::WorldSpace;
+    const bool world = s.mode == RenderMode::WorldSpace;
     project_ = world ? ProjectorFor(*c) : nullptr;
     DrawNode(c->GetTransform(), c, ctx, blocks, world);
   }
