@@ -61,6 +61,11 @@ class Bullet {
     // and every pose or shape change made from our side refreshes that object's bounds itself,
     // so a town of thousands of props costs nothing while they stand still.
     world.setForceUpdateAllAabbs(false);
+    // The broadphase re-balances its tree of resting objects each step after anything came to
+    // rest, by default 1 % of that tree a step: 160 re-insertions a step in a town of 16,000
+    // props, which cost more than the rest of the step. One a step keeps it tidy enough (the
+    // tree is built by good insertions in the first place).
+    broadphase.m_fupdates = 0;
   }
   // Colliders' own objects (static props, triggers, controllers) live in the broadphase only,
   // outside the world's list of objects: Bullet walks that list several times a step (bounds,

@@ -131,13 +131,17 @@ void RenderSystem::SetRendererLive(Renderer& r, bool live) {
   grid_.Remove(r);
   if (r.visibleSlot_ >= 0) {
     // Out of the list at once (its memory may go before the next pass); the next pass tells.
-    Renderer* last = visible_.back();
-    visible_[r.visibleSlot_] = last;
-    last->visibleSlot_ = r.visibleSlot_;
-    visible_.pop_back();
-    r.visibleSlot_ = -1;
+    DropVisible(r);
     leftLive_.emplace_back(&r);
   }
+}
+
+void RenderSystem::DropVisible(Renderer& r) {
+  Renderer* last = visible_.back();
+  visible_[r.visibleSlot_] = last;
+  last->visibleSlot_ = r.visibleSlot_;
+  visible_.pop_back();
+  r.visibleSlot_ = -1;
 }
 
 void RenderSystem::RendererChanged(Renderer& r) {
@@ -163,39 +167,49 @@ void RenderSystem::RenderersIn(const Frustum& frustum, uint32_t mask, std::vecto
 
 void RenderSystem::UpdateVisibility() {
   ApplyChanges();
-  // Seen by any camera this pass: stamped, so a renderer in several views counts once.
-  if (++pass_ == 0) ++pass_;
-  seen_.clear();
-  for (Camera* c : ActiveCameras())
-    grid_.Query(c->ViewFrustum(), static_cast<uint32_t>(c->cullingMask), [&](Renderer& r) {
-      if (r.seenStamp_ == pass_) return;
-      r.seenStamp_ = pass_;
-      seen_.push_back(&r);
-    });
+  // From one pass to the next only what may have changed is looked at: renderers near a view's
+  // edge, in parts of the grid that entered or left a view, and those that moved or came.
+  views_.clear();
+  std::vector<std::pair<const Camera*, uint32_t>> cameras;
+  for (Camera* c : ActiveCameras()) {
+    views_.push_back({c->ViewFrustum(), static_cast<uint32_t>(c->cullingMask)});
+    cameras.emplace_back(c, views_.back().mask);
+  }
+  const bool otherCameras = cameras != lastCameras_;
+  lastCameras_.swap(cameras);
+  bool still = !otherCameras && views_.size() == lastViews_.size();
+  for (size_t i = 0; still && i < views_.size(); ++i)
+    for (int p = 0; p < 6; ++p)
+      still = still && views_[i].frustum.planes[p] == lastViews_[i].frustum.planes[p];
+  lastViews_ = views_;
 
   // Work out every change first, then tell the objects: a hook may create or destroy things.
   std::vector<std::pair<Handle<Renderer>, bool>> changes;
-  for (Renderer* r : visible_)
-    if (r->seenStamp_ != pass_) {
-      r->visible_ = false;
-      r->visibleSlot_ = -1;
-      changes.emplace_back(r, false);
+  grid_.Revisit(views_, otherCameras, still, [&](Renderer& r, bool seen) {
+    if (seen) {
+      if (r.visibleSlot_ < 0) {
+        r.visibleSlot_ = static_cast<int32_t>(visible_.size());
+        visible_.push_back(&r);
+      }
+      if (!r.visible_) {
+        r.visible_ = true;
+        changes.emplace_back(&r, true);
+      }
+      return;
     }
+    if (r.visibleSlot_ >= 0) DropVisible(r);
+    if (r.visible_) {
+      r.visible_ = false;
+      changes.emplace_back(&r, false);
+    }
+  });
+  // Renderers that stopped being live while visible (and did not come back in view).
   for (auto& handle : leftLive_)
-    if (Renderer* r = handle.Get(); r && r->visible_ && r->seenStamp_ != pass_) {
+    if (Renderer* r = handle.Get(); r && r->visible_ && r->visibleSlot_ < 0) {
       r->visible_ = false;
       changes.emplace_back(r, false);
     }
   leftLive_.clear();
-  visible_.swap(seen_);
-  for (size_t i = 0; i < visible_.size(); ++i) {
-    Renderer* r = visible_[i];
-    r->visibleSlot_ = static_cast<int32_t>(i);
-    if (!r->visible_) {
-      r->visible_ = true;
-      changes.emplace_back(r, true);
-    }
-  }
   for (auto& [handle, visible] : changes) {
     Renderer* r = handle.Get();
     // Objects switched off hear nothing; they are told again once back in view.

@@ -111,6 +111,7 @@ class RenderSystem : public Service {
   static std::vector<T*> Live(std::vector<Handle<T>>& list);
   // Moves the grid entries of renderers whose transforms changed since the last call.
   void ApplyChanges();
+  void DropVisible(Renderer& r);  // out of the list of visible renderers
 
   Engine& engine_;
   std::vector<Handle<Renderer>> renderers_;
@@ -123,10 +124,10 @@ class RenderSystem : public Service {
   RendererGrid grid_;
   int changeChannel_ = -1;
   std::vector<Transform*> changed_;
-  std::vector<Renderer*> visible_;          // seen by some camera in the last pass
-  std::vector<Handle<Renderer>> leftLive_;  // were visible when they stopped being live
-  std::vector<Renderer*> seen_;
-  uint32_t pass_ = 0;
+  std::vector<Renderer*> visible_;                     // seen by some camera in the last pass
+  std::vector<Handle<Renderer>> leftLive_;             // were visible when they stopped being live
+  std::vector<RendererGrid::View> views_, lastViews_;  // the cameras' views, this pass and last
+  std::vector<std::pair<const Camera*, uint32_t>> lastCameras_;  // and their masks, last pass
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> gl_;
   RenderStats stats_;

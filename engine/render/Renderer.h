@@ -49,7 +49,6 @@ class Renderer : public Component {
   bool ownsMaterial_ = false;
   int32_t gridSlot_ = -1;     // entry in the render system's grid, -1 while not live
   int32_t visibleSlot_ = -1;  // place in the render system's list of visible renderers
-  uint32_t seenStamp_ = 0;    // the last visibility pass that saw it
 };
 
 }  // namespace pt

@@ -1,5 +1,6 @@
 #include "engine/render/RendererGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Renderer.h"
@@ -78,13 +79,35 @@ void RendererGrid::Insert(Renderer& r, const Bounds3& bounds, uint32_t layerBit)
     return;
   }
   r.gridSlot_ = static_cast<int32_t>(entries_.size());
-  entries_.push_back({&r, bounds, layerBit, -1, -1});
+  entries_.push_back({&r, bounds, layerBit, -1, -1, false});
   Join(r.gridSlot_, ColumnFor(bounds));
+  Touch(r.gridSlot_);
+}
+
+void RendererGrid::Touch(int32_t slot) {
+  Entry& e = entries_[slot];
+  if (e.touched) return;
+  e.touched = true;
+  touched_.push_back(e.renderer);
+}
+
+bool RendererGrid::Seen(const Entry& e, const std::vector<View>& views, uint32_t state) {
+  for (size_t k = 0; k < views.size() && k < kMaxCoherentViews; ++k) {
+    if (!(e.layerBit & views[k].mask)) continue;
+    const uint32_t side = (state >> (2 * k)) & 3u;
+    if (side == 1 || (side == 2 && views[k].frustum.Intersects(e.bounds))) return true;
+  }
+  return false;
+}
+
+int32_t RendererGrid::RendererSlot(const Renderer& r) {
+  return r.gridSlot_;
 }
 
 void RendererGrid::Remove(Renderer& r) {
   int32_t slot = r.gridSlot_;
   if (slot < 0) return;
+  if (entries_[slot].touched) std::erase(touched_, &r);
   Leave(slot);
   // The last entry takes the free slot.
   int32_t last = static_cast<int32_t>(entries_.size()) - 1;
@@ -102,6 +125,7 @@ void RendererGrid::Update(Renderer& r, const Bounds3& bounds, uint32_t layerBit)
   int32_t slot = r.gridSlot_;
   if (slot < 0) return;
   int32_t column = ColumnFor(bounds);
+  Touch(slot);
   Entry& e = entries_[slot];
   if (column != e.column) {
     Leave(slot);

@@ -151,9 +151,9 @@ TEST_F(Visibility, OffAndOnWithinOneFrameIsNoChangeAndDestroyedRenderersAreNotTo
 }
 
 // Many renderers spread over a wide area, some wide, some moving between grid columns, cameras
-// flying about, things switched off and on and destroyed: each frame the renderers' visible
-// flags equal a plain test of every live renderer against every camera, and each object heard
-// exactly one hook per change.
+// flying about or standing still, things switched off and on and destroyed: each frame the
+// renderers' visible flags equal a plain test of every live renderer against every camera, and each
+// object heard exactly one hook per change.
 TEST(VisibilityGrid, AgreesWithTestingEveryRendererAgainstEveryCamera) {
   Engine engine{test::HeadlessConfig()};
   struct Counter : Component {
@@ -189,7 +189,10 @@ TEST(VisibilityGrid, AgreesWithTestingEveryRendererAgainstEveryCamera) {
   }
   auto& render = engine.GetService<RenderSystem>();
   for (int frame = 0; frame < 60; ++frame) {
+    // The cameras stand still for some frames while things move (a pass then looks only at
+    // what moved or came).
     for (GameObject* c : cameras) {
+      if (frame % 3 == 2) break;
       c->GetTransform().SetPosition(Vec3(random.Range(-200.0f, 200.0f), random.Range(0.0f, 30.0f),
                                          random.Range(-200.0f, 200.0f)));
       c->GetTransform().SetEulerAngles(
