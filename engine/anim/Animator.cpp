@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 
 namespace pt {
 
@@ -22,6 +23,7 @@ void Animator::Reflect(TypeBuilder<Animator>& t) {
       .Field("speed", &Animator::speed)
       .Field("applyRootMotion", &Animator::applyRootMotion)
       .Field("logStates", &Animator::logStates)
+      .Field("cullingMode", &Animator::cullingMode)
       .Method("SetTrigger", &Animator::SetTrigger)
       .Method("ResetTrigger", &Animator::ResetTrigger)
       .Method("Play", &Animator::PlayState)
@@ -273,13 +275,23 @@ void Animator::Step(float dt) {
       Log::Warning(controller_->file + ": '" + GetGameObject().Path() + "' has no child " + list +
                    "; poses of missing bones are skipped");
     }
+    renderers_.clear();
+    for (Renderer* r : GetGameObject().GetComponentsInChildren<Renderer>(true))
+      renderers_.emplace_back(r);
   }
   inStep_ = true;
   const float scaled = dt * speed;
   for (size_t i = 0; i < layers_.size(); ++i) StepLayer(static_cast<int>(i), scaled);
   inStep_ = false;
-  BuildPose(scaled);
-  bones_.Apply(pose_);
+  posed_ = cullingMode == CullingMode::AlwaysAnimate || Seen();
+  BuildPose(scaled, posed_);
+  if (posed_) bones_.Apply(pose_);
+}
+
+bool Animator::Seen() const {
+  for (const auto& h : renderers_)
+    if (const Renderer* r = h.Get(); r && r->IsVisible()) return true;
+  return false;
 }
 
 void Animator::Advance(int layerIndex, Playing& p, float dt) {
@@ -526,7 +538,7 @@ std::string Animator::Describe() const {
   return out;
 }
 
-void Animator::BuildPose(float dt) {
+void Animator::BuildPose(float dt, bool bones) {
   for (auto& b : pose_) b = {};
   Vec3 turn(0), drift(0);
   for (size_t i = 0; i < layers_.size(); ++i) {
@@ -547,19 +559,22 @@ void Animator::BuildPose(float dt) {
       rot += s.clip->rootRotation * k;
       pos += s.clip->rootPosition * k;
     };
-    sample(run.current, layerPose_);
     float t = 0;
-    if (run.transition) {
-      sample(run.next, nextPose_);
+    if (run.transition)
       t = run.transition->duration > 0
               ? std::clamp(run.elapsed / run.transition->duration, 0.0f, 1.0f)
               : 1.0f;
-      pose::CrossFade(layerPose_, nextPose_, t);
+    if (bones) {
+      sample(run.current, layerPose_);
+      if (run.transition) {
+        sample(run.next, nextPose_);
+        pose::CrossFade(layerPose_, nextPose_, t);
+      }
+      if (i > 0 && def.additive)
+        pose::Add(pose_, layerPose_, run.weight);
+      else
+        pose::Overlay(pose_, layerPose_, i == 0 ? 1.0f : run.weight);
     }
-    if (i > 0 && def.additive)
-      pose::Add(pose_, layerPose_, run.weight);
-    else
-      pose::Overlay(pose_, layerPose_, i == 0 ? 1.0f : run.weight);
     if (i == 0) {
       rootRates(run.current, turn, drift, 1 - t);
       if (run.transition) rootRates(run.next, turn, drift, t);

@@ -13,12 +13,20 @@
 
 namespace pt {
 
+class Renderer;
+
 // Plays an animator controller on the object's children: parameters drive transitions
 // between states, states pose named child transforms with procedural clips, and state
 // behaviours hear about states being entered and left. Advances once per frame, after the
 // per-frame hooks and routines (see docs/animation.md for the exact rules).
 class Animator : public Component {
  public:
+  // What an animator does while none of the renderers below it is visible to a camera.
+  enum class CullingMode : int32_t {
+    AlwaysAnimate = 0,         // poses its bones anyway
+    CullUpdateTransforms = 1,  // advances its states and root motion, leaves the bones still
+  };
+
   // --- Data fields ---
   std::string controller;  // "Dog" is assets/animators/Dog.json
   float speed = 1;
@@ -26,6 +34,9 @@ class Animator : public Component {
   // Logs every state change of this animator, for authors (PAWTOWN_ANIMATOR_LOG does it for
   // many animators at once, see AnimationSystem).
   bool logStates = false;
+  // Visibility is the last visibility pass's (the frame before); the renderers are those below
+  // the animator when its bones are bound (Rebind finds them again).
+  CullingMode cullingMode = CullingMode::AlwaysAnimate;
 
   static void Reflect(TypeBuilder<Animator>& t);
   static int32_t StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
@@ -65,6 +76,9 @@ class Animator : public Component {
   // Switches `layer` to a state by name or path at the next step, without a transition.
   void Play(const std::string& state, int layer = 0, float normalizedTime = 0);
   void PlayState(const std::string& state) { Play(state); }
+
+  // Whether the last step posed the bones (false while culled).
+  bool PosedLastStep() const { return posed_; }
 
   // --- Root motion of the last step ---
   Quat DeltaRotation() const { return deltaRotation_; }
@@ -129,7 +143,9 @@ class Animator : public Component {
   void ExitState(int layerIndex, const Playing& p);
   bool Logging() const;
   void LogState(int layerIndex, const std::string& what) const;
-  void BuildPose(float dt);
+  // The pose of every layer (unless `bones` is false) and the root motion of the step.
+  void BuildPose(float dt, bool bones);
+  bool Seen() const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::string boundPath_;
@@ -141,6 +157,8 @@ class Animator : public Component {
   std::vector<LayerRun> layers_;
   std::set<std::string> warned_;
   BoneBinding bones_;
+  std::vector<Handle<Renderer>> renderers_;  // for culling
+  bool posed_ = false;
   Pose pose_, layerPose_, nextPose_;
   Quat deltaRotation_{1, 0, 0, 0};
   Vec3 deltaPosition_{0};

@@ -112,8 +112,8 @@ void BoneBinding::Apply(const Pose& pose) {
     bone.offsetRotation = EulerOf(p.rotation);
     const Vec3 position = bone.restPosition + bone.offsetPosition;
     const Quat rotation = bone.restRotation * bone.offsetRotation;
-    if (t->LocalPosition() != position) t->SetLocalPosition(position);
-    if (t->LocalRotation() != rotation) t->SetLocalRotation(rotation);
+    if (t->LocalPosition() != position || t->LocalRotation() != rotation)
+      t->SetLocalPositionAndRotation(position, rotation);
     bone.writtenPosition = t->LocalPosition();
     bone.writtenRotation = t->LocalRotation();
     bone.written = true;

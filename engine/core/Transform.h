@@ -42,6 +42,8 @@ class Transform : public Component {
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
+  // Both at once: the children are marked changed once instead of twice.
+  void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
 
   Vec3 Position() const;

@@ -89,7 +89,8 @@ def animal_template(mk, name, a):
         {"type": "NavMeshAgent", "fields": {"speed": a["speed"], "acceleration": 40,
                                             "angularSpeed": 540, "autoBraking": False,
                                             "radius": 0.3 * s, "height": height + 0.3 * s}},
-        {"type": "Animator", "fields": {"controller": "WildAnimal"}},
+        # Out of view an animal keeps its states but leaves its bones still.
+        {"type": "Animator", "fields": {"controller": "WildAnimal", "cullingMode": 1}},
         {"type": "AudioSource", "fields": {"spatialBlend": 1.0, "minDistance": 3,
                                            "maxDistance": 40, "outputAudioMixerGroup": "SFX"}},
         {"type": "SceneWildAnimalAction", "fields": fields},

@@ -2,6 +2,8 @@
 
 #include "engine/anim/ProceduralClip.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -93,6 +95,34 @@ TEST_F(PoseTest, UpperLayerOverridesOnlyItsBonesByWeight) {
   anim->SetLayerWeight(1, 0.5f);
   engine.Frame();
   EXPECT_NEAR(math::DeltaAngle(0, head->LocalEulerAngles().x), -10, 1e-3);
+}
+
+// Out of every camera's view a culling animator keeps stepping its states but leaves its bones
+// still; in view, or set to always animate, it poses them.
+TEST_F(PoseTest, CullingAnimatorLeavesItsBonesStillOutOfView) {
+  engine.CreateObject("Camera")->AddComponent<Camera>()->farClipPlane = 100;
+  tail->GetGameObject().AddComponent<MeshRenderer>();
+  anim->SetBool("Wag", true);
+  using Mode = Animator::CullingMode;
+  struct Case {
+    Mode mode;
+    float z;  // 10 before the camera, -10 behind it
+    bool posed;
+  };
+  for (const Case& c :
+       {Case{Mode::AlwaysAnimate, -10, true}, Case{Mode::CullUpdateTransforms, 10, true},
+        Case{Mode::CullUpdateTransforms, -10, false}}) {
+    SCOPED_TRACE(c.z);
+    anim->cullingMode = c.mode;
+    anim->GetTransform().SetPosition(Vec3(0, 0, c.z));
+    engine.RunFrames(20);  // past the crossfade, the view settled
+    const float yaw = TailYaw();
+    const float time = anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    engine.RunFrames(3);
+    EXPECT_EQ(anim->PosedLastStep(), c.posed);
+    EXPECT_EQ(std::fabs(TailYaw() - yaw) > 1e-3f, c.posed);
+    EXPECT_GT(anim->GetCurrentAnimatorStateInfo(0).normalizedTime, time);
+  }
 }
 
 TEST(PoseLayers, AdditiveLayerAddsToThePoseBelow) {
