@@ -47,6 +47,6 @@ if(PAWTOWN_WEB_TEST)
   pt_link(pawtown-test pt_app pt_game pt_engine pt_packages)
   pt_web_program(pawtown-test)
   target_link_options(pawtown-test PRIVATE
-                      -sEXPORTED_FUNCTIONS=_main,_pawtown_state_json,_pawtown_input,_pawtown_add_coins,_pawtown_select_dog)
+                      -sEXPORTED_FUNCTIONS=_main,_pawtown_state_json,_pawtown_input,_pawtown_add_coins,_pawtown_select_dog,_pawtown_fetch,_pawtown_fetch_state,_pawtown_fetch_release)
   set_target_properties(pawtown-test PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endif()

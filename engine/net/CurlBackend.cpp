@@ -278,11 +278,4 @@ std::unique_ptr<NetBackend> MakeDefaultNetBackend(NetDriving driving) {
 }
 
 }  // namespace pt
-#else
-#include "engine/net/NetService.h"
-namespace pt {
-std::unique_ptr<NetBackend> MakeDefaultNetBackend(NetDriving) {
-  return nullptr;
-}
-}  // namespace pt
 #endif

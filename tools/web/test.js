@@ -2,8 +2,10 @@
 // screen and touch, against pawtown-test.html served on 127.0.0.1. It waits for the menu, taps
 // Play, waits for "Town", drags the on-screen stick and checks the dog moved, changes the coins
 // and the chosen dog, reloads the page and checks both were kept; screenshots of the menu and
-// the town must not be blank. Then the figures: the build's size, the start time to the menu
-// and frames per second in "Town" at 1280x720.
+// the town must not be blank. Web requests go through engine/net to files this test serves
+// (and to a closed port), and their results must arrive as the game sees them. Then the
+// figures: the build's size, the start time to the menu and frames per second in "Town" at
+// 1280x720. PAWTOWN_WEB_CHECKS=net runs the requests' checks alone.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -219,11 +221,103 @@ async function phoneTest(browser) {
   // Errors: the engine's "Error:" lines and what the browser reports as failures. The engine's
   // warnings (a placeholder promotion address that never answers, say) are not errors.
   const errors = log.filter(
-    (l) => /^\s*Error\b|^page error|Uncaught|RuntimeError|Aborted|Failed to load resource/.test(l) && !/favicon|404/.test(l));
+    (l) => /^\s*Error\b|^page error|Uncaught|RuntimeError|Aborted|Failed to load resource/.test(l) &&
+           !/favicon|404/.test(l) &&
+           // A build made without Recast/Detour (tools/web/build says so) builds no meshes.
+           !/this build of the game has no navigation/.test(l));
   check(errors.length === 0, 'no errors in the page log' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
   fs.writeFileSync(path.join(out, 'phone-console.log'), log.join('\n') + '\n');
   await context.close();
   return { startSeconds };
+}
+
+// A port on 127.0.0.1 that nothing listens on.
+function closedPort() {
+  const net = require('net');
+  return new Promise((resolve) => {
+    const server = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// Requests made by the game's own engine/net in the page: what it fetched, what failed and why.
+async function netTest(browser) {
+  const dir = path.join(out, 'net');
+  fs.mkdirSync(dir, { recursive: true });
+  const hello = 'Woof from the test server\n';
+  fs.writeFileSync(path.join(dir, 'hello.txt'), hello);
+  fs.writeFileSync(path.join(dir, 'big.txt'), 'x'.repeat(1536 * 1024));  // over net.maxTextBytes
+  const iconSource = path.join(__dirname, '..', '..', 'assets', 'sprites', 'Promo');
+  const icon = fs.readdirSync(iconSource).find((f) => f.endsWith('.png'));
+  fs.copyFileSync(path.join(iconSource, icon), path.join(dir, 'icon.png'));
+  const png = fs.readFileSync(path.join(dir, 'icon.png'));
+  const iconSize = [png.readUInt32BE(16), png.readUInt32BE(20)];
+  const web = base + '/test/net/';
+  const cases = [
+    { name: 'a text file', url: web + 'hello.txt', image: 0,
+      expect: (r) => r.result === 'Success' && r.status === 200 && r.text === hello },
+    { name: 'a picture, decoded', url: web + 'icon.png', image: 1,
+      expect: (r) => r.result === 'Success' && r.image && r.image.join() === iconSize.join() },
+    { name: 'a missing file', url: web + 'missing.txt', image: 0,
+      expect: (r) => r.result === 'ProtocolError' && r.status === 404 },
+    { name: 'text asked for as a picture', url: web + 'hello.txt', image: 1,
+      expect: (r) => r.result === 'DataProcessingError' && r.status === 200 },
+    { name: 'a body over the size cap', url: web + 'big.txt', image: 0,
+      expect: (r) => r.result === 'ConnectionError' && r.error === 'response too large' },
+    { name: 'a closed port', url: `http://127.0.0.1:${await closedPort()}/x`, image: 0,
+      expect: (r) => r.result === 'ConnectionError' && /network error/.test(r.error) },
+    { name: 'the offline default address', url: 'https://promo.invalid/adsMore.json', image: 0,
+      expect: (r) => r.result === 'ConnectionError' && /never resolves/.test(r.error) },
+  ];
+  const context = await browser.newContext({ viewport: { width: 800, height: 360 } });
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.goto(base + '/pawtown-test.html');
+  if (!(await waitForScene(page, 'GameScene', 60000))) {
+    check(false, 'the menu comes up for the web requests');
+    console.log(log.join('\n'));
+    await context.close();
+    return;
+  }
+  const readRequest = (i) => page.evaluate((n) => JSON.parse(UTF8ToString(Module._pawtown_fetch_state(n))), i);
+  // Started and read in one turn of the page: nothing is delivered before the game's next frame.
+  const started = await page.evaluate((list) => list.map((c) => {
+    const i = Module.ccall('pawtown_fetch', 'number', ['string', 'number'], [c.url, c.image]);
+    return { i, first: JSON.parse(UTF8ToString(Module._pawtown_fetch_state(i))).result };
+  }), cases.map((c) => ({ url: c.url, image: c.image })));
+  check(started.every((s) => s.first === 'InProgress'),
+        'requests are in progress until a frame delivers them (' + started.map((s) => s.first).join(', ') + ')');
+  // One more, released at once: it must never be delivered.
+  const released = await page.evaluate((url) => {
+    const i = Module.ccall('pawtown_fetch', 'number', ['string', 'number'], [url, 0]);
+    Module._pawtown_fetch_release(i);
+    return i;
+  }, web + 'hello.txt');
+  const deadline = Date.now() + 15000;
+  let results = [];
+  for (;;) {
+    results = [];
+    for (const s of started) results.push(await readRequest(s.i));
+    if (results.every((r) => r.result !== 'InProgress') || Date.now() > deadline) break;
+    await page.waitForTimeout(100);
+  }
+  cases.forEach((c, k) => {
+    const r = results[k];
+    check(c.expect(r), `web request, ${c.name}: ${r.result} ${r.status} ${r.error ? '"' + r.error + '" ' : ''}` +
+                       `(${r.bytes} bytes${r.image ? ', ' + r.image.join('x') : ''})`);
+  });
+  await waitFrames(page, 5);
+  const r = await readRequest(released);
+  check(r.result === 'ConnectionError' && r.error === 'request released',
+        `a released request stays released (${r.result} "${r.error}")`);
+  const errors = log.filter((l) => /^page error|Uncaught|RuntimeError|Aborted/.test(l));
+  check(errors.length === 0, 'no script errors during the requests' + (errors.length ? ':\n  ' + errors.join('\n  ') : ''));
+  fs.writeFileSync(path.join(out, 'net-console.log'), log.join('\n') + '\n');
+  await context.close();
 }
 
 // Frames per second in "Town" at 1280x720 (one device pixel each), over 10 s.
@@ -266,6 +360,12 @@ function nativeTownRate() {
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader'];
   const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  await netTest(browser);
+  if (process.env.PAWTOWN_WEB_CHECKS === 'net') {
+    await browser.close();
+    console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+    process.exit(failures ? 1 : 0);
+  }
   const { startSeconds } = await phoneTest(browser);
   const fps = await townRate(browser);
   await browser.close();
