@@ -239,3 +239,7 @@ std::string TypeBuilder<T>::BaseName() {
 // The same with a data name that differs from the C++ name (for example "Jigsaw.AudioManager").
 #define PT_REGISTER_COMPONENT_AS(T, Name, Id) \
   static const bool ptRegistered_##Id = ::pt::TypeRegistry::Get().Register<T>(Name)
+
+// A reflected `Handle<SomeComponent>` field finds its component through the object's component
+// list; the definition lives with GameObject, so every file that reflects one sees it.
+#include "engine/core/GameObject.h"  // IWYU pragma: export
