@@ -317,6 +317,49 @@ void PhysicsWorld::SweepContinuousBodies() {
   }
 }
 
+void PhysicsWorld::PushOutOfStatics() {
+  // A continuous body the step left deep in the ground or a wall (a turn that swung
+  // the dog's long capsule into a wall, a run up the steepest hills, a landing on an uneven
+  // slope) is moved out along the deepest contact to within kAllowed, a step sooner than the
+  // solver would: the sweep above keeps bodies from going in along their motion, this from
+  // staying in. Resting contacts, which sink about a centimetre, are left alone.
+  constexpr btScalar kAllowed = 0.02f;
+  constexpr float kWall = 4.0f;
+  constexpr int kRounds = 3;  // a corner: out of one face, then out of the other
+  for (Rigidbody* b : active_) {
+    if (b->collisionDetectionMode != kContinuous || !b->inWorld_ || !b->Dynamic()) continue;
+    btRigidBody& rb = *b->body_;
+    if (!rb.isActive()) continue;
+    const int layer = b->appliedLayer_;
+    for (int round = 0; round < kRounds; ++round) {
+      physics::DeepestContact cb;
+      cb.self = &rb;
+      cb.accept = [&](const Collider& other) {
+        if (!other.live_ || other.appliedTrigger_ || !other.IsAlive() || other.IsController())
+          return false;
+        // Only the ground and walls: ground meshes and statics at least kWall across on two
+        // sides. Kinematic bodies (a parked car) and small props (a bone to pick up, a bench)
+        // stay the solver's, which keeps their contacts (one hit per bump, a pick-up on touch).
+        if (other.body_ || !LayersCollide(layer, other.GetGameObject().Layer())) return false;
+        if (other.IsMesh()) return true;
+        const Vec3 size = BoundsOf(other).size;
+        return (size.x >= kWall) + (size.y >= kWall) + (size.z >= kWall) >= 2;
+      };
+      bullet_->world.contactTest(&rb, cb);
+      if (cb.depth <= kAllowed || cb.out.fuzzyZero()) break;
+      btTransform pose = rb.getWorldTransform();
+      pose.setOrigin(pose.getOrigin() + cb.out.normalized() * (cb.depth - kAllowed * 0.5f));
+      rb.setWorldTransform(pose);
+      rb.setInterpolationWorldTransform(pose);
+      bullet_->world.updateSingleAabb(&rb);
+      // What was taking it further in goes.
+      const btVector3 v = rb.getLinearVelocity();
+      const btScalar into = v.dot(cb.out.normalized());
+      if (into < 0) rb.setLinearVelocity(v - cb.out.normalized() * into);
+    }
+  }
+}
+
 void PhysicsWorld::RescueFromUnderground() {
   constexpr float kTolerance = 0.1f;  // resting contacts sink a little
   constexpr float kClearance = 0.02f;

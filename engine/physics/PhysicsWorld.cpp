@@ -356,7 +356,10 @@ void PhysicsWorld::Step(float dt) {
   bullet_->world.stepSimulation(dt, 0);
   ++steps_;
   RestAfterStep();
-  if (anyContinuous) SweepContinuousBodies();
+  if (anyContinuous) {
+    SweepContinuousBodies();
+    PushOutOfStatics();
+  }
   moved_.clear();
   bool nested = false;
   for (Rigidbody* b : active_) {

@@ -146,6 +146,8 @@ class PhysicsWorld : public Service {
   // After Bullet's step, before poses are written back: continuous bodies that moved into
   // static or kinematic colliders are put back where they first touched.
   void SweepContinuousBodies();
+  // After that sweep: continuous bodies left deep in the ground or a wall move out.
+  void PushOutOfStatics();
   // After a step: a body on a guarded layer found under a ground mesh is put back on top.
   void RescueFromUnderground();
   Vec3 Up() const;

@@ -65,6 +65,33 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   }
 };
 
+// The deepest contact of one object with the colliders `accept` takes: how far in, and the
+// way out (from them towards the object).
+struct DeepestContact : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  std::function<bool(const Collider&)> accept;
+  btScalar depth = 0;
+  btVector3 out{0, 0, 0};
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != self && ProxyOf(o) != nullptr;
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool selfFirst = w0->getCollisionObject() == self;
+    const btCollisionObject* other =
+        selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    const Proxy* p = ProxyOf(other);
+    Collider* c = p ? p->Part(selfFirst ? index1 : index0) : nullptr;
+    if (!c || !accept(*c) || -cp.getDistance() <= depth) return 0;
+    depth = -cp.getDistance();
+    // The normal points from the second object towards the first.
+    out = selfFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    return 0;
+  }
+};
+
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
   std::function<bool(const Collider&)> accept;
   float length = 0;

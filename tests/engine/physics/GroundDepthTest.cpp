@@ -140,6 +140,29 @@ TEST_F(GroundDepth, ContinuousBodiesStopAtTheGroundOnFastFalls) {
   EXPECT_GT(deepest[kDiscrete], 0.1f);
 }
 
+// Turned in place by code beside a wall, the dog's long capsule swings 0.275 m into it; a
+// continuous body is out again after the step (the town's edge walls held the dog's centre
+// back only once its capsule was 0.6 m in), and a discrete one is left to the solver.
+TEST_F(GroundDepth, AContinuousBodyTurnedIntoAWallIsOutAfterTheStep) {
+  Ground();
+  float reach[2] = {0, 0};
+  for (int mode : {kDiscrete, kContinuous}) {
+    GameObject* wall = Box("Wall", Vec3(1.3f, 2.5f, 0), false, Vec3(2, 5, 10));
+    CapsuleCollider* capsule = Dog(Vec3(0, 0, 0));
+    auto* body = capsule->GetGameObject().GetComponent<Rigidbody>();
+    body->collisionDetectionMode = mode;
+    Steps(20);
+    capsule->GetTransform().SetRotation(math::Euler(0, 90, 0));  // to face the wall
+    world.Step(0.02f);
+    reach[mode] = capsule->GetBounds().Max().x - 0.3f;  // how far into the wall
+    engine.Destroy(&capsule->GetGameObject());
+    engine.Destroy(wall);
+    Steps(1);
+  }
+  EXPECT_LT(reach[kContinuous], 0.03f);
+  EXPECT_GT(reach[kDiscrete], 0.1f);
+}
+
 // The second line: a body of a layer kept above the ground ("Player" in settings.json) found
 // under a ground mesh is put back on top with a warning; others are left where they are, and a
 // ground mesh seen from its front (a roof above) is not ground the body is under.
