@@ -90,12 +90,12 @@ def pigeons(mk):
 # ahead-right of where the dog begins), not one of the mayor's, so the town explorer does not
 # wait for it.
 PIGEON_QUEST = {
-    "id": "ScarePigeons", "title": "Shoo, pigeons!",
+    "id": "ScarePigeons", "title": "Pigeon patrol",
     "description": "A flock of pigeons is pecking about on the square, just ahead-right of the "
                    "fountain. Run into it and send the birds flying.",
     "target": "CentreSquare/Pigeons", "startState": "Active", "maxAcceptances": 1,
     "conditions": [{"message": "Pigeons", "parameter": "Scare", "count": 1,
-                    "text": "Scare the pigeons"}],
+                    "text": "Send the flock flying"}],
     "failOn": [], "onSuccess": [{"post": "Reward", "parameter": "Coin", "value": 10}],
     "onFailure": []}
 
