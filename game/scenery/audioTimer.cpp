@@ -1,5 +1,7 @@
 #include "game/scenery/audioTimer.h"
 
+#include "engine/core/GameObject.h"  // reads its reference fields
+
 PT_REGISTER_COMPONENT(audioTimer);
 
 void audioTimer::Reflect(pt::TypeBuilder<audioTimer>& t) {
