@@ -24,13 +24,24 @@ GameObject* PointerPicker::ObjectAt(const Vec2& screenPoint) const {
   Camera* camera = engine_.GetService<RenderSystem>().MainCamera();
   if (!camera) return nullptr;
   Ray ray = camera->ScreenPointToRay(screenPoint);
-  RaycastHit hit;
   float range = camera->farClipPlane - camera->nearClipPlane;
-  if (!Physics::Raycast(ray.origin, ray.direction, &hit, range, kDefaultRaycastLayers,
-                        QueryTriggerInteraction::Collide) ||
-      !hit.collider)
-    return nullptr;
-  return &hit.collider->GetGameObject();
+  // A trigger nobody taps (a zone round a sled or a stall) lets the tap through to what is
+  // behind it; a solid collider or a trigger that listens takes it.
+  for (const RaycastHit& hit :
+       Physics::RaycastAll(ray.origin, ray.direction, range, kDefaultRaycastLayers,
+                           QueryTriggerInteraction::Collide)) {
+    if (!hit.collider) continue;
+    GameObject& object = hit.collider->GetGameObject();
+    if (!hit.collider->isTrigger || Listens(object)) return &object;
+  }
+  return nullptr;
+}
+
+bool PointerPicker::Listens(const GameObject& object) {
+  for (const auto& c : object.Components())
+    for (const char* method : {"OnMouseDown", "OnMouseUp", "OnMouseUpAsButton"})
+      if (c->IsAlive() && c->Type().FindMethod(method)) return true;
+  return false;
 }
 
 void PointerPicker::Tell(GameObject& object, const char* method) {

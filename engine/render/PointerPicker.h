@@ -7,7 +7,8 @@ class Input;
 struct PointerEvent;
 
 // Tells scene objects when the pointer (the mouse button or a finger) goes down or up over
-// their collider: a ray from the main camera through the pointer finds the nearest collider,
+// their collider: a ray from the main camera through the pointer finds the nearest collider
+// (passing through triggers that listen for none of these, such as an area's invisible zone),
 // and every enabled component of that collider's object that registers the method gets
 // "OnMouseDown"; on release the object pressed gets "OnMouseUp", and also
 // "OnMouseUpAsButton" when the pointer is still over it. Doors and buttons in the world use it.
@@ -23,6 +24,7 @@ class PointerPicker : public Service {
   void Pressed(const PointerEvent& event);
   void Released(const PointerEvent& event);
   static void Tell(GameObject& object, const char* method);
+  static bool Listens(const GameObject& object);
 
   Engine& engine_;
   Input& input_;

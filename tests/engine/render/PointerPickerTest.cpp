@@ -77,5 +77,33 @@ TEST_F(Picking, ReleasingElsewhereIsNoClickAndTheSkyHitsNothing) {
   EXPECT_EQ(engine.GetService<PointerPicker>().ObjectAt(centre), nullptr);
 }
 
+TEST_F(Picking, AQuietTriggerInFrontLetsTheTapThroughASolidBoxOrAListeningTriggerTakesIt) {
+  // Between the camera and the door, one box at a time.
+  struct Case {
+    const char* name;
+    bool trigger, listens, doorClicked;
+  };
+  for (const Case& c :
+       {Case{"a zone nobody taps", true, false, true}, Case{"a solid wall", false, false, false},
+        Case{"a trigger that is tapped", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    door->log.clear();
+    GameObject* front = engine.CreateObject("Front");
+    front->GetTransform().SetPosition(Vec3(0, 0, -4));
+    front->GetTransform().SetLocalScale(Vec3(3));
+    front->AddComponent<BoxCollider>()->isTrigger = c.trigger;
+    PressCounter* own = c.listens ? front->AddComponent<PressCounter>() : nullptr;
+    engine.Frame();
+    Press(centre, true);
+    Press(centre, false);
+    EXPECT_EQ(!door->log.empty(), c.doorClicked);
+    if (own) {
+      EXPECT_EQ(own->log, (std::vector<std::string>{"down", "up", "click"}));
+    }
+    engine.Destroy(front);
+    engine.Frame();
+  }
+}
+
 }  // namespace
 }  // namespace pt
