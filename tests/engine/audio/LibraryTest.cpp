@@ -176,7 +176,7 @@ double PowerAt(const std::vector<float>& s, double hz) {
   return a * a + b * b - c * a * b;
 }
 
-// Each sound rendered once for the tests below.
+// Each sound rendered once for the checks below.
 const PcmData& Rendered(const SoundLibrary::Entry& entry) {
   static std::map<std::string, PcmData> cache;
   auto it = cache.find(entry.name);
@@ -191,102 +191,117 @@ std::vector<float> Channel(const PcmData& pcm, int channel) {
   return out;
 }
 
-TEST(LibraryTest, EverySoundIsCleanAtItsEdgesAndUnclipped) {
-  ASSERT_GE(SoundLibrary::Entries().size(), 17u);
-  for (const auto& entry : SoundLibrary::Entries()) {
-    const PcmData& pcm = Rendered(entry);
-    ASSERT_GT(pcm.Frames(), 0u) << entry.name;
-    EXPECT_EQ(pcm.sampleRate, 48000) << entry.name;
-    for (int c = 0; c < pcm.channels; ++c) {
-      std::vector<float> s = Channel(pcm, c);
-      float peak = 0;
-      double mean = 0;
-      for (float x : s) {
-        peak = std::max(peak, std::abs(x));
-        mean += x;
-      }
-      mean /= static_cast<double>(s.size());
-      EXPECT_LE(peak, 0.9f) << entry.name;  // headroom: no clipping when a few overlap
-      EXPECT_GE(peak, 0.3f) << entry.name;  // and loud enough to be heard
-      EXPECT_LT(std::abs(mean), 0.002) << entry.name << " has a DC offset";
-      if (entry.loop) {
-        // A seamless loop: the step from the last sample to the first is an ordinary one.
-        std::vector<float> steps;
-        for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
-        float usual = steps[steps.size() * 999 / 1000];
-        EXPECT_LE(std::abs(s.front() - s.back()), usual) << entry.name << " clicks at its seam";
-      } else {
-        // Starts and ends at rest, so it never clicks in or out.
-        EXPECT_LT(std::abs(s.front()), 0.01f) << entry.name;
-        EXPECT_LT(std::abs(s.back()), 0.001f) << entry.name;
-        EXPECT_LT(pcm.Frames(), 3u * 48000) << entry.name;
-      }
+// Clean at its edges and unclipped.
+void CheckEdgesAndLevels(const SoundLibrary::Entry& entry, const PcmData& pcm) {
+  ASSERT_GT(pcm.Frames(), 0u) << entry.name;
+  EXPECT_EQ(pcm.sampleRate, 48000) << entry.name;
+  for (int c = 0; c < pcm.channels; ++c) {
+    std::vector<float> s = Channel(pcm, c);
+    float peak = 0;
+    double mean = 0;
+    for (float x : s) {
+      peak = std::max(peak, std::abs(x));
+      mean += x;
     }
-    if (entry.music) {
-      // Heard for minutes on end: a loop of a minute or more, not a short riff.
-      EXPECT_GE(pcm.Frames(), 60u * 48000) << entry.name;
+    mean /= static_cast<double>(s.size());
+    EXPECT_LE(peak, 0.9f) << entry.name;  // headroom: no clipping when a few overlap
+    EXPECT_GE(peak, 0.3f) << entry.name;  // and loud enough to be heard
+    EXPECT_LT(std::abs(mean), 0.002) << entry.name << " has a DC offset";
+    if (entry.loop) {
+      // A seamless loop: the step from the last sample to the first is an ordinary one.
+      std::vector<float> steps;
+      for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+      std::nth_element(steps.begin(), steps.begin() + steps.size() * 999 / 1000, steps.end());
+      float usual = steps[steps.size() * 999 / 1000];
+      EXPECT_LE(std::abs(s.front() - s.back()), usual) << entry.name << " clicks at its seam";
+    } else {
+      // Starts and ends at rest, so it never clicks in or out.
+      EXPECT_LT(std::abs(s.front()), 0.01f) << entry.name;
+      EXPECT_LT(std::abs(s.back()), 0.001f) << entry.name;
+      EXPECT_LT(pcm.Frames(), 3u * 48000) << entry.name;
     }
+  }
+  if (entry.music) {
+    // Heard for minutes on end: a loop of a minute or more, not a short riff.
+    EXPECT_GE(pcm.Frames(), 60u * 48000) << entry.name;
   }
 }
 
 // A phone's speaker gives next to nothing below 250 Hz: a sound whose energy all sits down
 // there (a thump, a boom, a motor's hum) would be silent on the device it is made for.
-TEST(LibraryTest, EverySoundIsHeardOnAPhoneSpeaker) {
-  for (const auto& entry : SoundLibrary::Entries()) {
-    std::vector<float> s = Channel(Rendered(entry), 0);
-    double all = 0, mids = 0;
-    for (float x : s) all += double(x) * x;
-    synth::Biquad first = synth::Biquad::Highpass(250), second = synth::Biquad::Highpass(250);
-    for (float x : s) {
-      float y = second.Process(first.Process(x));
-      mids += double(y) * y;
-    }
-    EXPECT_GT(mids / all, 0.15) << entry.name;
+void CheckHeardOnAPhoneSpeaker(const SoundLibrary::Entry& entry, const PcmData& pcm) {
+  std::vector<float> s = Channel(pcm, 0);
+  double all = 0, mids = 0;
+  for (float x : s) all += double(x) * x;
+  synth::Biquad first = synth::Biquad::Highpass(250), second = synth::Biquad::Highpass(250);
+  for (float x : s) {
+    float y = second.Process(first.Process(x));
+    mids += double(y) * y;
   }
+  EXPECT_GT(mids / all, 0.15) << entry.name;
 }
 
 // Every sound as a 16-bit WAV under the build folder (sounds/Audio/Bark.wav ...), so it can be
 // listened to without running the game; read back, it is the sound the game plays.
-TEST(LibraryTest, EverySoundIsWrittenForListening) {
-  for (const auto& entry : SoundLibrary::Entries()) {
-    const std::string file = (fs::path(PAWTOWN_SOUND_RENDERS) / entry.name).string() + ".wav";
-    std::error_code ec;
-    fs::create_directories(fs::path(file).parent_path(), ec);
-    const PcmData& pcm = Rendered(entry);
-    std::string error;
-    ASSERT_TRUE(WriteWav16File(file, pcm, error)) << error;
-    PcmData back;
-    ASSERT_TRUE(DecodeAudioFile(file, back, error)) << error;
-    EXPECT_EQ(back.Frames(), pcm.Frames()) << entry.name;
-    EXPECT_EQ(back.channels, pcm.channels) << entry.name;
-  }
+void CheckWrittenForListening(const SoundLibrary::Entry& entry, const PcmData& pcm) {
+  const std::string file = (fs::path(PAWTOWN_SOUND_RENDERS) / entry.name).string() + ".wav";
+  std::error_code ec;
+  fs::create_directories(fs::path(file).parent_path(), ec);
+  std::string error;
+  ASSERT_TRUE(WriteWav16File(file, pcm, error)) << error;
+  PcmData back;
+  ASSERT_TRUE(DecodeAudioFile(file, back, error)) << error;
+  EXPECT_EQ(back.Frames(), pcm.Frames()) << entry.name;
+  EXPECT_EQ(back.channels, pcm.channels) << entry.name;
 }
 
-TEST(LibraryTest, MusicIsInTuneAndInItsKey) {
+// In tune and in its key: `tonic` is the key's pitch class.
+void CheckInTuneAndInKey(const char* name, int tonic) {
+  const int major[] = {0, 2, 4, 5, 7, 9, 11};
+  const SoundLibrary::Entry* entry = SoundLibrary::Find(name);
+  ASSERT_NE(entry, nullptr) << name;
+  std::vector<float> s = Channel(Rendered(*entry), 0);
+  s.resize(8 * 48000);
+  double inKey = 0, all = 0, offPitch = 0;
+  for (int midi = 45; midi <= 93; ++midi) {
+    double p = PowerAt(s, synth::MidiToHz(midi));
+    int pc = ((midi - tonic) % 12 + 12) % 12;
+    all += p;
+    if (std::find(std::begin(major), std::end(major), pc) != std::end(major)) inKey += p;
+    // A quarter tone off every note: an instrument out of tune would show up here.
+    offPitch += PowerAt(s, synth::MidiToHz(midi + 0.5));
+  }
+  EXPECT_GT(inKey / all, 0.95) << name;
+  EXPECT_LT(offPitch / all, 0.1) << name;
+}
+
+// One test over the whole library: rendering every sound is what these checks cost (a minute
+// under the sanitizers), so each sound is rendered once and put through all of them.
+TEST(LibraryTest, EverySoundIsCleanHeardOnAPhoneWrittenForListeningAndMusicIsInTune) {
+  ASSERT_GE(SoundLibrary::Entries().size(), 17u);
+  for (const auto& entry : SoundLibrary::Entries()) {
+    const PcmData& pcm = Rendered(entry);
+    {
+      SCOPED_TRACE("clean at its edges and unclipped");
+      CheckEdgesAndLevels(entry, pcm);
+    }
+    {
+      SCOPED_TRACE("heard on a phone speaker");
+      CheckHeardOnAPhoneSpeaker(entry, pcm);
+    }
+    {
+      SCOPED_TRACE("written for listening");
+      CheckWrittenForListening(entry, pcm);
+    }
+  }
   struct Case {
     const char* name;
     int tonic;  // pitch class
   } cases[] = {{"Music/Menu", 2},   {"Music/Town", 5},  {"Music/Puzzle", 0},
                {"Music/Farm", 7},   {"Music/Beach", 9}, {"Music/Snowfield", 3},
                {"Music/Meadow", 0}, {"Music/Garden", 2}};
-  const int major[] = {0, 2, 4, 5, 7, 9, 11};
-  for (const Case& c : cases) {
-    const PcmData& pcm = Rendered(*SoundLibrary::Find(c.name));
-    std::vector<float> s = Channel(pcm, 0);
-    s.resize(8 * 48000);
-    double inKey = 0, all = 0, offPitch = 0;
-    for (int midi = 45; midi <= 93; ++midi) {
-      double p = PowerAt(s, synth::MidiToHz(midi));
-      int pc = ((midi - c.tonic) % 12 + 12) % 12;
-      all += p;
-      if (std::find(std::begin(major), std::end(major), pc) != std::end(major)) inKey += p;
-      // A quarter tone off every note: an instrument out of tune would show up here.
-      offPitch += PowerAt(s, synth::MidiToHz(midi + 0.5));
-    }
-    EXPECT_GT(inKey / all, 0.95) << c.name;
-    EXPECT_LT(offPitch / all, 0.1) << c.name;
-  }
+  SCOPED_TRACE("music in tune and in its key");
+  for (const Case& c : cases) CheckInTuneAndInKey(c.name, c.tonic);
 }
 
 }  // namespace
