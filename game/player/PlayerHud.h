@@ -4,7 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
+class InDoorControl;
 class PlayerMoveController;
+class ThemeEnterControl;
+class VegetableItem;
 
 // What the dog's code asks of the exploration HUD. The HUD component derives from this and sets
 // `main` when it is created; until a scene brings one, `main` reads null and every caller skips
@@ -26,17 +29,17 @@ class PlayerHud : public pt::Component {
   virtual void AddCoins(int value) = 0;
   // Shows or hides the vegetable purchase button with the basket's price; `vegetable` is the
   // basket being bought (null when hiding).
-  virtual void SetVegBuyButton(bool value, int price, pt::Component* vegetable) = 0;
+  virtual void SetVegBuyButton(bool value, int price, VegetableItem* vegetable) = 0;
 
   // --- The world items' context buttons and feedback; a HUD without them ignores them ---
   // The enter button of a theme area (and the HUD panels and music back, after a ride).
-  virtual void ShowEnterButton(pt::Component* /*area*/) {}
+  virtual void ShowEnterButton(ThemeEnterControl* /*area*/) {}
   virtual void HideEnterButton() {}
   virtual void ShowDriveButton() {}
   virtual void HideDriveButton() {}
   virtual void SetMountButton(bool /*value*/) {}
   // The button an indoor spot offers (its `ActionName`); hiding hides all four.
-  virtual void ShowIndoorButton(pt::Component* /*spot*/) {}
+  virtual void ShowIndoorButton(InDoorControl* /*spot*/) {}
   virtual void HideInDoorButton() {}
   // "Harness the sled first!"
   virtual void ShowNoMountTips() {}

@@ -7,10 +7,10 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/PrefsStore.h"
-#include "game/player/LateBound.h"
 #include "game/player/PlayerAttackTrigger.h"
 #include "game/state/PlayerPrefsKey.h"
 #include "game/world/CarBreakable.h"
+#include "game/world/SledControl.h"
 #include "packages/input_device/InputDevice.h"
 
 PT_REGISTER_COMPONENT(PlayerMoveController);
@@ -264,8 +264,8 @@ void PlayerMoveController::StopDrive() {
 
 void PlayerMoveController::Mount() {
   if (!sledControl) return;
-  late_bound::TryCall(*sledControl, "SetMount");
-  const bool equipped = late_bound::ReadBool(*sledControl, "isEquip");
+  sledControl->SetMount();
+  const bool equipped = sledControl->isEquip;
   if (playerAnimator) playerAnimator->isMount = equipped;
   if (SledReins) SledReins->SetActive(equipped);
   if (!equipped) return;

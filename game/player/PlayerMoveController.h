@@ -13,6 +13,7 @@
 #include "packages/camera_rig/StateDrivenCamera.h"
 
 class PlayerAttackTrigger;
+class SledControl;
 
 // Turns the controls into the dog's motion. Each frame: the ground check, the action buttons
 // and the turn; each physics step: the horizontal velocity along the facing and the animator's
@@ -49,7 +50,7 @@ class PlayerMoveController : public pt::Component {
   bool Jumping = false;
   bool IsDriving = false;
   pt::Handle<SceneItemAction> itemAction;  // the drivable item the dog stands at
-  pt::Handle<pt::Component> sledControl;   // the sled the dog stands at
+  pt::Handle<SledControl> sledControl;     // the sled the dog stands at
   bool isSwim = false;
   bool isDeath = false;
   float m_TurnAmount = 0.0f;

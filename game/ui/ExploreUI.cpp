@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/store/PrefsStore.h"
 #include "game/ads/MobileAdsManager.h"
-#include "game/player/LateBound.h"
 #include "game/player/Player.h"
 #include "game/state/AudioManager.h"
 #include "game/state/PlayerPrefsKey.h"
@@ -216,7 +215,7 @@ pt::Routine ExploreUI::HideParticle() {
   if (tasklbl) tasklbl->GetGameObject().SetActive(false);
 }
 
-void ExploreUI::ShowEnterButton(pt::Component* control) {
+void ExploreUI::ShowEnterButton(ThemeEnterControl* control) {
   EnterControl = control;
   SetShown(EnterButton, true);
   if (MainPanel && !MainPanel->ActiveSelf()) MainPanel->SetActive(true);
@@ -237,9 +236,9 @@ void ExploreUI::SetMountButton(bool _value) {
   SetShown(MountButton, _value);
 }
 
-void ExploreUI::ShowIndoorButton(pt::Component* control) {
+void ExploreUI::ShowIndoorButton(InDoorControl* control) {
   IndoorControl = control;
-  const std::string action = control ? late_bound::ReadString(*control, "ActionName") : "";
+  const std::string action = control ? control->ActionName : "";
   if (action == "Eat")
     SetShown(EatButton, true);
   else if (action == "Sleep")
@@ -257,7 +256,7 @@ void ExploreUI::HideInDoorButton() {
   SetShown(PitchMachineButton, false);
 }
 
-void ExploreUI::SetVegBuyButton(bool _value, int _price, pt::Component* _veg) {
+void ExploreUI::SetVegBuyButton(bool _value, int _price, VegetableItem* _veg) {
   if (!BuyVegButton) return;
   BuyVegButton->SetActive(_value);
   if (VegPricelbl) VegPricelbl->SetText(std::to_string(_price));
@@ -277,9 +276,9 @@ void ExploreUI::HideNoMountTips() {
 // --- Bound to the HUD's own buttons -----------------------------------------------------------
 
 void ExploreUI::ClickEnter() {
-  pt::Component* area = EnterControl.Get();
+  ThemeEnterControl* area = EnterControl.Get();
   if (!area) return;  // no theme area at hand: a stale tap does nothing
-  late_bound::TryCall(*area, "Enter");
+  area->Enter();
   SetShown(EnterButton, false);
   SetShown(MainPanel, false);
   SetShown(TouchPadPanel, false);
@@ -297,7 +296,7 @@ void ExploreUI::MountClick() {
 }
 
 void ExploreUI::VegBuyClick() {
-  pt::Component* basket = veg.Get();
+  VegetableItem* basket = veg.Get();
   if (!basket) return;  // nothing selected: nothing is spent
   const int price = vegPrice_;
   if (PlayerPrefsKey::GetGameCoins() < price) {
@@ -308,12 +307,12 @@ void ExploreUI::VegBuyClick() {
     return;
   }
   PlayerPrefsKey::AddGameCoins(-price);
-  late_bound::TryCall(*basket, "Bug");
+  basket->Bug();
   UpdataCoinsLbl();
 }
 
 void ExploreUI::InDoorAction(int ActionType) {
-  pt::Component* spot = IndoorControl.Get();
+  InDoorControl* spot = IndoorControl.Get();
   if (!spot) return;  // no indoor spot at hand
   if (!player) player = GetEngine().FindObjectOfType<PlayerMoveController>();
   PlayerMoveController* move = player.Get();
@@ -338,7 +337,7 @@ void ExploreUI::InDoorAction(int ActionType) {
     default:
       break;
   }
-  if (IndoorControl) late_bound::TryCall(*IndoorControl, "StartAction");
+  if (InDoorControl* started = IndoorControl.Get()) started->StartAction();
 }
 
 void ExploreUI::ShowJournal() {

@@ -22,6 +22,9 @@
 #include "game/player/PlayerMoveController.h"
 #include "game/ui/HudCoinBurst.h"
 #include "game/ui/RewardedVideoFlow.h"
+#include "game/world/InDoorControl.h"
+#include "game/world/ThemeEnterControl.h"
+#include "game/world/VegetableItem.h"
 #include "packages/quest/QuestGiver.h"
 #include "packages/quest/QuestJournal.h"
 
@@ -40,8 +43,8 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
 
   static inline pt::Handle<ExploreUI> main;
 
-  pt::Handle<pt::Component> EnterControl;   // the theme area whose enter button shows
-  pt::Handle<pt::Component> IndoorControl;  // the indoor spot whose buttons show
+  pt::Handle<ThemeEnterControl> EnterControl;  // the theme area whose enter button shows
+  pt::Handle<InDoorControl> IndoorControl;     // the indoor spot whose buttons show
   // Top
   pt::Handle<pt::Text> coinText;
   pt::Handle<pt::Image> playerIcon;
@@ -79,7 +82,7 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
   pt::Handle<pt::Text> VegPricelbl;
 
   pt::Handle<PlayerMoveController> player;
-  pt::Handle<pt::Component> veg;  // the selected vegetable basket
+  pt::Handle<VegetableItem> veg;  // the selected vegetable basket
   pt::Handle<pt::QuestJournal> questJour;
   pt::Handle<pt::QuestGiver> questGiver;
   bool isShowPauseAds = false;
@@ -100,14 +103,14 @@ class ExploreUI : public PlayerHud, public RewardedVideoScreen {
                   PlayerMoveController* move) override;
   void AddCoins(int _value) override;
   void ShowCoinParticle(int _coin, int _exp, const std::string& _tips) override;
-  void ShowEnterButton(pt::Component* control) override;
+  void ShowEnterButton(ThemeEnterControl* control) override;
   void HideEnterButton() override;
   void ShowDriveButton() override;
   void HideDriveButton() override;
   void SetMountButton(bool _value) override;
-  void ShowIndoorButton(pt::Component* control) override;
+  void ShowIndoorButton(InDoorControl* control) override;
   void HideInDoorButton() override;
-  void SetVegBuyButton(bool _value, int _price, pt::Component* _veg) override;
+  void SetVegBuyButton(bool _value, int _price, VegetableItem* _veg) override;
   void ShowNoMountTips() override;
   void HideNoMountTips();
   pt::GameObject* InputPanel() const override { return TouchPadPanel.Get(); }

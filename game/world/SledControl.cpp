@@ -25,8 +25,7 @@ void SledControl::OnTriggerEnter(pt::Collider& other) {
   if (player) return;
   // A dog pulling another sled keeps that one: relinking would leave the coupled sled out of
   // the mount button's reach (and a second press would couple this one too).
-  if (auto* linked = dynamic_cast<SledControl*>(dog->sledControl.Get());
-      linked && linked != this && linked->isEquip)
+  if (SledControl* linked = dog->sledControl.Get(); linked && linked != this && linked->isEquip)
     return;
   player = dog;
   dog->sledControl = this;

@@ -27,8 +27,7 @@ void VegetableItem::VegetableBasketClicked() {
   SledControl* coupled = nullptr;
   if (Player* p = Player::Instance.Get())
     if (PlayerMoveController* move = p->playerMove.Get())
-      if (auto* linked = dynamic_cast<SledControl*>(move->sledControl.Get());
-          linked && linked->isEquip)
+      if (SledControl* linked = move->sledControl.Get(); linked && linked->isEquip)
         coupled = linked;
   PlayerHud* hud = PlayerHud::main.Get();
   if (coupled) {

@@ -48,7 +48,7 @@ class RecordingHud : public PlayerHud {
     player = p;
   }
   void AddCoins(int value) override { coins += value; }
-  void SetVegBuyButton(bool value, int, Component*) override {
+  void SetVegBuyButton(bool value, int, VegetableItem*) override {
     ++vegButtonCalls;
     vegButtonShown = value;
   }

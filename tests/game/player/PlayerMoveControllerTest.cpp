@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/world/SledControl.h"
 #include "tests/game/player/DogTestSupport.h"
 
 namespace pt::test {
@@ -273,23 +274,6 @@ TEST_F(PlayerMoveControllerTest, SceneBoundJumpActsOncePerDog) {
   EXPECT_NEAR(dog->GetComponent<Rigidbody>()->Velocity().y - vy, 8.0f, 1e-4f);
 }
 
-}  // namespace
-}  // namespace pt::test
-
-namespace pt::test {
-namespace {
-
-// A stand-in for a sled, known to the dog only by its method and field names.
-class TestSled : public Component {
- public:
-  bool isEquip = false;
-  static void Reflect(TypeBuilder<TestSled>& t) {
-    t.Field("isEquip", &TestSled::isEquip).Method("SetMount", &TestSled::SetMount);
-  }
-  void SetMount() { isEquip = !isEquip; }
-};
-PT_REGISTER_COMPONENT(TestSled);
-
 TEST_F(PlayerMoveControllerTest, MountTogglesTheSled) {
   Ground();
   GameObject* dog = Dog();
@@ -297,7 +281,7 @@ TEST_F(PlayerMoveControllerTest, MountTogglesTheSled) {
   move->Mount();  // no sled at hand: nothing happens
   EXPECT_FALSE(move->SledReins->ActiveSelf());
 
-  auto* sled = engine.CreateObject("Sled")->AddComponent<TestSled>();
+  auto* sled = engine.CreateObject("Sled")->AddComponent<SledControl>();
   move->sledControl = sled;
   move->Mount();
   EXPECT_TRUE(sled->isEquip);

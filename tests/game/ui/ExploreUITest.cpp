@@ -22,38 +22,6 @@ namespace {
 
 using pt::GameObject;
 
-// Stand-ins for the world's pieces the HUD reaches by name: a theme area, an indoor spot and a
-// vegetable basket, each counting what it was asked.
-class FakeThemeArea : public pt::Component {
- public:
-  int entered = 0;
-  static void Reflect(pt::TypeBuilder<FakeThemeArea>& t) {
-    t.Method("Enter", &FakeThemeArea::Enter);
-  }
-  void Enter() { ++entered; }
-};
-PT_REGISTER_COMPONENT(FakeThemeArea);
-
-class FakeIndoorSpot : public pt::Component {
- public:
-  std::string ActionName;
-  int started = 0;
-  static void Reflect(pt::TypeBuilder<FakeIndoorSpot>& t) {
-    t.Field("ActionName", &FakeIndoorSpot::ActionName)
-        .Method("StartAction", &FakeIndoorSpot::StartAction);
-  }
-  void StartAction() { ++started; }
-};
-PT_REGISTER_COMPONENT(FakeIndoorSpot);
-
-class FakeBasket : public pt::Component {
- public:
-  int bought = 0;
-  static void Reflect(pt::TypeBuilder<FakeBasket>& t) { t.Method("Bug", &FakeBasket::Bug); }
-  void Bug() { ++bought; }
-};
-PT_REGISTER_COMPONENT(FakeBasket);
-
 class ExploreUITest : public ::testing::Test {
  protected:
   ExploreUITest() {
@@ -278,7 +246,11 @@ TEST_F(ExploreUITest, CoinsAndRewardFeedback) {
 }
 
 TEST_F(ExploreUITest, VegetablesAreBoughtAtTheShownPriceAndNeverWithoutABasket) {
-  auto* basket = NewThing<FakeBasket>("Basket");
+  auto* basket = NewThing<VegetableItem>("Basket");
+  basket->score = 1;
+  // A purchase pays the basket's experience to the dog.
+  const float exp0 = PlayerPrefsKey::PlayerCurrentExp();
+  auto bought = [&] { return std::lround(PlayerPrefsKey::PlayerCurrentExp() - exp0); };
   // Nothing remembered: nothing spent.
   hud->VegBuyClick();
   EXPECT_EQ(Coins(), 200);
@@ -291,10 +263,13 @@ TEST_F(ExploreUITest, VegetablesAreBoughtAtTheShownPriceAndNeverWithoutABasket) 
   SetCoins(30);
   hud->VegBuyClick();  // exactly the price: bought
   EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(basket->bought, 1);
+  EXPECT_EQ(bought(), 1);
   EXPECT_EQ(hud->coinText->text, "0");
+  // The purchase puts the button away; shown again, the basket is too dear now.
+  EXPECT_FALSE(Shown(hud->BuyVegButton));
+  hud->SetVegBuyButton(true, 30, basket);
   hud->VegBuyClick();  // too poor: the notice, nothing spent
-  EXPECT_EQ(basket->bought, 1);
+  EXPECT_EQ(bought(), 1);
   EXPECT_TRUE(Shown(hud->NoEnoughCoinPanel));
 
   hud->SetVegBuyButton(false, 0, nullptr);
@@ -322,7 +297,7 @@ TEST_F(ExploreUITest, IndoorSpotsShowTheirButtonAndStartTheirAction) {
   for (const Case& c : std::vector<Case>{
            {"Eat", 0}, {"Sleep", 1}, {"Tennis", 2}, {"PitchMachine", 3}, {"Swing", -1}}) {
     SCOPED_TRACE(c.action);
-    auto* spot = NewThing<FakeIndoorSpot>("Spot");
+    auto* spot = NewThing<InDoorControl>("Spot");
     spot->ActionName = c.action;
     hud->ShowIndoorButton(spot);
     std::vector<bool> expected(4, false);
@@ -330,7 +305,7 @@ TEST_F(ExploreUITest, IndoorSpotsShowTheirButtonAndStartTheirAction) {
     EXPECT_EQ(buttons(), expected);
     // An unknown action still remembers the spot, so its action starts.
     hud->InDoorAction(c.button >= 0 ? c.button : 7);
-    EXPECT_EQ(spot->started, 1);
+    EXPECT_TRUE(spot->IsPlay);
     // Eating and sleeping put the buttons away; tennis and the machine keep them.
     const bool kept = c.button == 2 || c.button == 3;
     if (c.button >= 0) {
@@ -342,11 +317,12 @@ TEST_F(ExploreUITest, IndoorSpotsShowTheirButtonAndStartTheirAction) {
 }
 
 TEST_F(ExploreUITest, ThemeAreasHandTheScreenOverAndBack) {
-  auto* area = NewThing<FakeThemeArea>("Carousel");
+  auto* area = NewThing<ThemeEnterControl>("Carousel");
   hud->ShowEnterButton(area);
   EXPECT_TRUE(Shown(hud->EnterButton));
+  EXPECT_FALSE(area->IsPlay);
   hud->ClickEnter();
-  EXPECT_EQ(area->entered, 1);
+  EXPECT_TRUE(area->IsPlay);
   EXPECT_FALSE(Shown(hud->EnterButton));
   EXPECT_FALSE(Shown(hud->MainPanel));
   EXPECT_FALSE(Shown(hud->TouchPadPanel));
@@ -374,7 +350,7 @@ TEST_F(ExploreUITest, TapsWithNothingRememberedDoNothing) {
   EXPECT_TRUE(Shown(hud->TouchPadPanel));
   hud->InDoorAction(0);
   hud->MountClick();  // no controller anywhere
-  auto* area = NewThing<FakeThemeArea>("Carousel");
+  auto* area = NewThing<ThemeEnterControl>("Carousel");
   hud->ShowEnterButton(area);
   engine.Destroy(&area->GetGameObject());
   engine.Frame();

@@ -3,6 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "game/world/InDoorControl.h"
+#include "game/world/ThemeEnterControl.h"
 #include "tests/game/player/DogTestSupport.h"
 
 namespace pt::test {
@@ -23,7 +25,7 @@ class WorldHud : public RecordingHud {
     RecordingHud::Awake();
     panel = GetEngine().CreateObject("TouchPadPanel");
   }
-  void ShowEnterButton(Component* area) override {
+  void ShowEnterButton(ThemeEnterControl* area) override {
     enterArea = area;
     enterShown = true;
     ++enterShows;
@@ -32,7 +34,7 @@ class WorldHud : public RecordingHud {
   void ShowDriveButton() override { driveShown = true; }
   void HideDriveButton() override { driveShown = false; }
   void SetMountButton(bool value) override { mountShown = value; }
-  void ShowIndoorButton(Component* spot) override {
+  void ShowIndoorButton(InDoorControl* spot) override {
     indoorSpot = spot;
     indoorShown = true;
   }
