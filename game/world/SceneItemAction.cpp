@@ -1,6 +1,4 @@
 #include "game/world/SceneItemAction.h"
-// Its handle fields are read through GameObject.h (the component look-up they need).
-#include "engine/core/GameObject.h"
 
 #include "engine/core/GameObject.h"  // reads its reference fields
 
