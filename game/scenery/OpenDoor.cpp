@@ -1,6 +1,5 @@
 #include "game/scenery/OpenDoor.h"
 
-#include "engine/core/GameObject.h"  // reads its reference fields
 #include "game/scenery/OpenDoor_inverse.h"
 
 PT_REGISTER_COMPONENT(OpenDoor);

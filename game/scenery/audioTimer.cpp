@@ -1,7 +1,5 @@
 #include "game/scenery/audioTimer.h"
 
-#include "engine/core/GameObject.h"  // reads its reference fields
-
 PT_REGISTER_COMPONENT(audioTimer);
 
 void audioTimer::Reflect(pt::TypeBuilder<audioTimer>& t) {

@@ -1,6 +1,5 @@
 #include "game/state/JigsawAudioManager.h"
 
-#include "engine/core/GameObject.h"  // reads its reference fields
 #include "engine/store/PrefsStore.h"
 #include "game/state/PlayerPrefsKey.h"
 

@@ -1,7 +1,5 @@
 #include "game/world/SceneItemAction.h"
 
-#include "engine/core/GameObject.h"  // reads its reference fields
-
 PT_REGISTER_COMPONENT(SceneItemAction);
 
 void SceneItemAction::Reflect(pt::TypeBuilder<SceneItemAction>& t) {
